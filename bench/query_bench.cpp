@@ -6,8 +6,8 @@
 #include <filesystem>
 #include <memory>
 
-#include "app/form_state.h"
-#include "app/globals.h"
+#include "program/form_state.h"
+#include "program/globals.h"
 #include "followed/config_file.h"
 #include "portal/city_page.h"
 #include "portal/portal_server.h"

@@ -19,8 +19,8 @@
 #include <string>
 #include <system_error>
 
-#include "app/form_state.h"
-#include "app/globals.h"
+#include "program/form_state.h"
+#include "program/globals.h"
 #include "drawing/graphics_surface.h"
 #include "primitives/text.h"
 #include "query/forecast_section.h"

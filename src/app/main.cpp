@@ -1,10 +1,11 @@
 // 晴窗: wires the globals, the form and the window together and runs the message loop.
 #include <QApplication>
 
-#include "app/form_state.h"
-#include "app/globals.h"
 #include "app/main_window.h"
 #include "app/startup.h"
+#include "program/form_state.h"
+#include "program/globals.h"
+#include "program/startup.h"
 
 namespace {
 

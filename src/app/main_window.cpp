@@ -7,12 +7,12 @@
 #include <QScreen>
 #include <vector>
 
-#include "app/form_table.h"
 #include "app/gbk_unicode.h"
 #include "app/panel_view.h"
 #include "app/picture_widgets.h"
 #include "app/search_box.h"
-#include "app/search_entry.h"
+#include "program/form_table.h"
+#include "program/search_entry.h"
 
 namespace qc {
 namespace {
@@ -161,6 +161,14 @@ void MainWindow::Centre() {
   const QRect available = screen->availableGeometry();
   const QSize outer = frameGeometry().size().expandedTo(QSize(kWindowWidth, kWindowHeight));
   move(available.center() - QPoint(outer.width() / 2, outer.height() / 2));
+}
+
+void MainWindow::FixSizeCentreAndShow() {
+  // The frame belongs to the window manager; the client area is the fixed 698 x 489 inside the
+  // 704 x 517 window.
+  setFixedSize(kClientWidth, kClientHeight);
+  Centre();
+  show();
 }
 
 void MainWindow::paintEvent(QPaintEvent*) {

@@ -7,14 +7,15 @@
 #include <map>
 #include <string>
 
-#include "app/form_state.h"
+#include "program/form_state.h"
+#include "program/startup.h"
 
 namespace qc {
 
 class PanelView;
 class SearchBox;
 
-class MainWindow : public QWidget {
+class MainWindow : public QWidget, public MainWindowShell {
  public:
   explicit MainWindow(FormState& form);
   ~MainWindow() override;
@@ -25,6 +26,7 @@ class MainWindow : public QWidget {
   SearchBox* SearchBoxWidget() const { return searchBox_; }
   // Moves the window to the centre of its screen.
   void Centre();
+  void FixSizeCentreAndShow() override;
 
  protected:
   void paintEvent(QPaintEvent* event) override;

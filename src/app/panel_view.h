@@ -4,8 +4,8 @@
 
 #include <QWidget>
 
-#include "app/form_table.h"
 #include "drawing/draw_panel.h"
+#include "program/form_table.h"
 
 namespace qc {
 

@@ -6,7 +6,7 @@
 #include <QImage>
 #include <QWidget>
 
-#include "app/form_table.h"
+#include "program/form_table.h"
 
 namespace qc {
 

@@ -3,7 +3,7 @@
 #include <QKeyEvent>
 
 #include "app/gbk_unicode.h"
-#include "app/search_entry.h"
+#include "program/search_entry.h"
 
 namespace qc {
 

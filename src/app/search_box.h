@@ -4,8 +4,8 @@
 
 #include <QLineEdit>
 
-#include "app/form_state.h"
-#include "app/form_table.h"
+#include "program/form_state.h"
+#include "program/form_table.h"
 
 namespace qc {
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/globals.h"
+#include "program/globals.h"
 #include "primitives/files.h"
 #include "primitives/profile.h"
 

@@ -1,7 +1,7 @@
 #include "followed/followed_panel.h"
 
-#include "app/form_state.h"
-#include "app/globals.h"
+#include "program/form_state.h"
+#include "program/globals.h"
 #include "followed/config_file.h"
 #include "primitives/profile.h"
 #include "query/query_city.h"

@@ -1,8 +1,8 @@
 #include "followed/panel_pointer.h"
 
-#include "app/form_state.h"
-#include "app/globals.h"
-#include "app/search_entry.h"
+#include "program/form_state.h"
+#include "program/globals.h"
+#include "program/search_entry.h"
 
 namespace qc {
 namespace {

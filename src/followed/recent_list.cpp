@@ -1,6 +1,6 @@
 #include "followed/recent_list.h"
 
-#include "app/globals.h"
+#include "program/globals.h"
 #include "followed/config_file.h"
 #include "followed/followed_panel.h"
 #include "primitives/profile.h"

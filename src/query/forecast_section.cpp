@@ -1,7 +1,7 @@
 #include "query/forecast_section.h"
 
-#include "app/form_state.h"
-#include "app/globals.h"
+#include "program/form_state.h"
+#include "program/globals.h"
 #include "primitives/pattern.h"
 #include "query/icon_cache.h"
 #include "query/panel_icon.h"

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/globals.h"
+#include "program/globals.h"
 #include "primitives/files.h"
 #include "query/http_get.h"
 #include "query/portal_host.h"

@@ -1,6 +1,6 @@
 #include "query/info_section.h"
 
-#include "app/form_state.h"
+#include "program/form_state.h"
 #include "primitives/pattern.h"
 
 namespace qc {

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "app/form_state.h"
-#include "app/globals.h"
+#include "program/form_state.h"
+#include "program/globals.h"
 #include "drawing/icon_strip.h"
 #include "primitives/pattern.h"
 #include "query/condition_number.h"

@@ -1,6 +1,6 @@
 #include "query/panel_icon.h"
 
-#include "app/globals.h"
+#include "program/globals.h"
 
 namespace qc {
 

@@ -1,6 +1,6 @@
 #include "query/query_city.h"
 
-#include "app/form_state.h"
+#include "program/form_state.h"
 #include "followed/recent_list.h"
 #include "primitives/pattern.h"
 #include "query/forecast_section.h"

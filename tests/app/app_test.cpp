@@ -7,13 +7,14 @@
 #include <QKeyEvent>
 #include <QLabel>
 
-#include "app/form_state.h"
+#include "program/form_state.h"
 #include "app/gbk_unicode.h"
-#include "app/globals.h"
+#include "program/globals.h"
 #include "app/main_window.h"
 #include "app/search_box.h"
-#include "app/search_entry.h"
+#include "program/search_entry.h"
 #include "app/startup.h"
+#include "program/startup.h"
 #include "query/http_get.h"
 #include "query/query_observer.h"
 #include "support/gbk_literal.h"

@@ -28,8 +28,8 @@
 #include <string>
 #include <vector>
 
-#include "app/form_state.h"
-#include "app/globals.h"
+#include "program/form_state.h"
+#include "program/globals.h"
 #include "app/headless_platform.h"
 #include "followed/followed_panel.h"
 #include "followed/recent_list.h"

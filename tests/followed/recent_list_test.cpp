@@ -5,8 +5,8 @@
 #include <filesystem>
 #include <optional>
 
-#include "app/form_state.h"
-#include "app/globals.h"
+#include "program/form_state.h"
+#include "program/globals.h"
 #include "followed/config_file.h"
 #include "followed/followed_panel.h"
 #include "support/gbk_literal.h"

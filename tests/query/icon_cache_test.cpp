@@ -4,7 +4,7 @@
 
 #include <filesystem>
 
-#include "app/globals.h"
+#include "program/globals.h"
 #include "followed/config_file.h"
 #include "primitives/files.h"
 #include "query/pinyin_name.h"

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "app/form_state.h"
-#include "app/globals.h"
+#include "program/form_state.h"
+#include "program/globals.h"
 #include "portal/city_page.h"
 #include "query/portal_host.h"
 #include "support/gbk_literal.h"

@@ -1,8 +1,8 @@
 // The four painting sections on synthetic content slices and on the simulator's pages.
 #include <gtest/gtest.h>
 
-#include "app/form_state.h"
-#include "app/globals.h"
+#include "program/form_state.h"
+#include "program/globals.h"
 #include "followed/config_file.h"
 #include "portal/city_page.h"
 #include "query/forecast_section.h"

@@ -4,8 +4,8 @@
 #include <fstream>
 #include <iterator>
 
-#include "app/form_state.h"
-#include "app/globals.h"
+#include "program/form_state.h"
+#include "program/globals.h"
 #include "primitives/files.h"
 #include "primitives/native_path.h"
 #include "support/gbk_literal.h"

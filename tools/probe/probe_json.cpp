@@ -3,10 +3,10 @@
 #include <QJsonArray>
 #include <cstdio>
 
-#include "app/form_state.h"
-#include "app/form_table.h"
+#include "program/form_state.h"
+#include "program/form_table.h"
 #include "app/gbk_unicode.h"
-#include "app/globals.h"
+#include "program/globals.h"
 #include "app/main_window.h"
 
 namespace qc {

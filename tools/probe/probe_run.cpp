@@ -12,13 +12,14 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "app/form_state.h"
+#include "program/form_state.h"
 #include "app/gbk_unicode.h"
-#include "app/globals.h"
+#include "program/globals.h"
 #include "app/main_window.h"
 #include "app/panel_view.h"
 #include "app/search_box.h"
 #include "app/startup.h"
+#include "program/startup.h"
 #include "drawing/icon_strip.h"
 #include "primitives/files.h"
 #include "primitives/native_path.h"

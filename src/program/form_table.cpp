@@ -1,4 +1,4 @@
-#include "app/form_table.h"
+#include "program/form_table.h"
 
 #include <algorithm>
 

@@ -1,8 +1,8 @@
-#include "app/form_state.h"
+#include "program/form_state.h"
 
 #include <cstdlib>
 
-#include "app/form_table.h"
+#include "program/form_table.h"
 
 namespace qc {
 namespace {

@@ -1,6 +1,6 @@
-#include "app/search_entry.h"
+#include "program/search_entry.h"
 
-#include "app/form_state.h"
+#include "program/form_state.h"
 #include "query/query_city.h"
 
 namespace qc {
