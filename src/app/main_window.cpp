@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/gbk_unicode.h"
+#include "app/panel_accessible.h"
 #include "app/panel_view.h"
 #include "app/picture_widgets.h"
 #include "app/search_box.h"
@@ -69,6 +70,7 @@ MainWindow::MainWindow(FormState& form)
       icon.addPixmap(QPixmap::fromImage(image));
   }
   setWindowIcon(icon);
+  InstallPanelAccessibility();
 
   // Parents come after their children in the form, so the picture boxes are made first.
   const auto table = FormControlsTable();
@@ -99,15 +101,16 @@ MainWindow::MainWindow(FormState& form)
                            parent);
         break;
       case ControlKind::DrawPanel: {
-        DrawPanel* panelOfSpec = &form_.followedPanel;
+        NamedPanel ofSpec = NamedPanels(form_)[3];
         for (const NamedPanel& named : NamedPanels(form_)) {
           if (named.name == spec->name)
-            panelOfSpec = named.panel;
+            ofSpec = named;
         }
-        DrawPanel& panel = *panelOfSpec;
+        DrawPanel& panel = *ofSpec.panel;
         const bool followed = &panel == &form_.followedPanel;
-        auto* view = new PanelView(
-            *spec, panel, followed ? PointerEvents::Followed : PointerEvents::Ignored, parent);
+        auto* view =
+            new PanelView(*spec, panel, ofSpec.heading,
+                          followed ? PointerEvents::Followed : PointerEvents::Ignored, parent);
         if (followed)
           followedView_ = view;
         widget = view;
@@ -115,7 +118,10 @@ MainWindow::MainWindow(FormState& form)
       }
     }
     widget->setGeometry(spec->left, spec->top, spec->width, spec->height);
-    if (spec->kind != ControlKind::EditBox && spec->kind != ControlKind::SuperBtn) {
+    if (widget == followedView_) {
+      // Not a tab stop of the form, but the keyboard must reach the rows.
+      widget->setFocusPolicy(Qt::TabFocus);
+    } else if (spec->kind != ControlKind::EditBox && spec->kind != ControlKind::SuperBtn) {
       widget->setFocusPolicy(Qt::NoFocus);
     }
     widget->setObjectName(QString::fromUtf8(spec->name.data(), spec->name.size()));
@@ -135,6 +141,8 @@ MainWindow::MainWindow(FormState& form)
       setTabOrder(previous, widget);
     previous = widget;
   }
+  if (previous != nullptr)
+    setTabOrder(previous, followedView_);
 
   form_.caption.SetChangedCallback([this](const Text& text) { setWindowTitle(FromGbk(text)); });
   form_.tooltip.SetChangedCallback(

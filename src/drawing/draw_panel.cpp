@@ -125,6 +125,7 @@ struct DrawPanel::Impl {
   std::optional<QFontMetrics> metrics;  // made on first use, with the font
   Recording recording = Recording::Off;
   std::vector<PanelOp> ops;
+  PanelTexts texts;
   std::function<void()> changed;
   WindowHandle handle = 0;
 
@@ -257,6 +258,7 @@ void DrawPanel::ClearRect(std::optional<int> left, std::optional<int> top, std::
   ClearRectOp op{ClampToInt(std::min(l, r)), ClampToInt(std::min(t, b)), ClampToInt(std::max(l, r)),
                  ClampToInt(std::max(t, b))};
   d.Record(op);
+  d.texts.Cleared(op.left, op.top, op.right, op.bottom);
   const qint64 cw = d.pixels.width(), ch = d.pixels.height();
   const qint64 x0 = std::clamp<qint64>(op.left, 0, cw), x1 = std::clamp<qint64>(op.right, 0, cw);
   const qint64 y0 = std::clamp<qint64>(op.top, 0, ch), y1 = std::clamp<qint64>(op.bottom, 0, ch);
@@ -288,6 +290,7 @@ void DrawPanel::WriteAt(int x, int y, const Text& text) {
   if (d.font)
     opFont = OpFont{EffectiveFace(*d.font), d.font->size, d.font->bold != 0};
   d.Record(WriteAtOp{x, y, text, opFont, d.look.textColour});
+  d.texts.Written(x, y, text, d.look.clientWidth, d.look.clientHeight);
   // Text needs Qt's font database, which only exists with a GUI application.
   if (text.empty() || d.pixels.isNull() || !qGuiApp)
     return;
@@ -405,6 +408,10 @@ const std::vector<PanelOp>& DrawPanel::Ops() const {
 }
 void DrawPanel::RecordOp(PanelOp op) {
   impl_->Record(std::move(op));
+}
+
+const PanelTexts& DrawPanel::Texts() const {
+  return impl_->texts;
 }
 
 void DrawPanel::SetChangedCallback(std::function<void()> callback) {

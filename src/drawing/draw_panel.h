@@ -13,6 +13,7 @@
 #include "drawing/colour.h"
 #include "drawing/font_record.h"
 #include "drawing/panel_ops.h"
+#include "drawing/panel_texts.h"
 #include "primitives/text.h"
 
 namespace qc {
@@ -71,6 +72,9 @@ class DrawPanel {
   const std::vector<PanelOp>& Ops() const;
   // Appended by GraphicsSurface when it draws an image into this panel.
   void RecordOp(PanelOp op);
+
+  // The texts the panel shows now, for assistive technology.
+  const PanelTexts& Texts() const;
 
   // Called after every change of the persistent image, so a view can repaint.
   void SetChangedCallback(std::function<void()> callback);

@@ -1,9 +1,9 @@
 #include "followed/followed_panel.h"
 
-#include "program/form_state.h"
-#include "program/globals.h"
 #include "followed/config_file.h"
 #include "primitives/profile.h"
+#include "program/form_state.h"
+#include "program/globals.h"
 #include "query/query_city.h"
 #include "query/today_font.h"
 
@@ -32,7 +32,7 @@ void RefreshFollowedPanel(RefreshMode mode) {
   for (int n = 1; n <= count; ++n) {
     CitySlots.Set(n, ReadProfileText(ConfigPath(), kRecentSection, IntToText(n)));
     FollowedSet.Add(CitySlots.Get(n));
-    panel.WriteAt(10, y - 20, CitySlots.Get(n));
+    panel.WriteAt(10, RecentRowTextTop(n), CitySlots.Get(n));
     panel.DrawLine(0, y, 216, y);
     y += kRowPitch;
   }

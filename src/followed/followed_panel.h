@@ -12,4 +12,10 @@ enum class RefreshMode {
 
 void RefreshFollowedPanel(RefreshMode mode);
 
+inline constexpr int kMaxRecentRows = 6;
+// Where recent row n (1-based) writes its city: (10, RecentRowTextTop(n)).
+constexpr int RecentRowTextTop(int n) {
+  return 28 * n;
+}
+
 }  // namespace qc

@@ -26,10 +26,13 @@ FormState::FormState()
       followedPanel(LookOf("画板_关注")) {}
 
 std::array<NamedPanel, 4> NamedPanels(FormState& form) {
-  return {{{"画板_主", &form.mainPanel},
-           {"画板_信息", &form.infoPanel},
-           {"画板_未来", &form.forecastPanel},
-           {"画板_关注", &form.followedPanel}}};
+  // The headings are those the panels and the pictures around them show: the today panel's two
+  // written headings, the information panel's two heading strips, the picture above the
+  // forecast strip, and the left panel's heading and its nearby strip.
+  return {{{"画板_主", "今天白天 今天夜间", &form.mainPanel},
+           {"画板_信息", "日出日落时间 生活指数", &form.infoPanel},
+           {"画板_未来", "未来4天", &form.forecastPanel},
+           {"画板_关注", "最近关注 临近区县", &form.followedPanel}}};
 }
 
 FormState& Form() {

@@ -50,6 +50,8 @@ struct FormState {
 // The four drawing panels by their form names, in the order the form lists them.
 struct NamedPanel {
   std::string_view name;  // UTF-8, e.g. "画板_主"
+  std::string_view
+      heading;  // UTF-8: the panel's heading as the window shows it, its accessible name
   DrawPanel* panel;
 };
 std::array<NamedPanel, 4> NamedPanels(FormState& form);

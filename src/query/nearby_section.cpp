@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "program/form_state.h"
-#include "program/globals.h"
 #include "drawing/icon_strip.h"
 #include "primitives/pattern.h"
+#include "program/form_state.h"
+#include "program/globals.h"
 #include "query/condition_number.h"
 
 namespace qc {
@@ -56,8 +56,8 @@ void DrawNearbySection(const Text& content) {
   int i = 1;
   for (const NearbyRow& row : ScrapeNearbyRows(content)) {
     panel.DrawLine(0, y, 216, y);
-    panel.WriteAt(10, y - 23, row.name);
-    panel.WriteAt(70, y - 23, row.temperatures);
+    panel.WriteAt(10, NearbyRowTextTop(i - 1), row.name);
+    panel.WriteAt(70, NearbyRowTextTop(i - 1), row.temperatures);
     NearbyConditions.Set(i, row.condition);
     const RowIcons icons = RowIconsOf(row.condition);
     panel.DrawPicture(StripIcon(IconStrip(), icons.first, Rgb(0xFFFFFF)), 150, y - 27, 25, 25);

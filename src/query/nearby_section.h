@@ -10,6 +10,10 @@
 namespace qc {
 
 inline constexpr int kMaxNearbyRows = 5;
+// Where nearby row k (0-based) writes its name: (10, NearbyRowTextTop(k)).
+constexpr int NearbyRowTextTop(int k) {
+  return 220 + 35 * k;
+}
 
 struct NearbyRow {
   Text queryName;     // the city= value of the row's link

@@ -3,17 +3,20 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLabel>
 
-#include "program/form_state.h"
 #include "app/gbk_unicode.h"
-#include "program/globals.h"
 #include "app/main_window.h"
 #include "app/search_box.h"
-#include "program/search_entry.h"
 #include "app/startup.h"
+#include "followed/followed_panel.h"
+#include "primitives/native_path.h"
+#include "program/form_state.h"
+#include "program/globals.h"
+#include "program/search_entry.h"
 #include "program/startup.h"
 #include "query/http_get.h"
 #include "query/query_observer.h"
@@ -110,6 +113,49 @@ TEST_F(AppTest, TheFormStateReachesTheWidgets) {
   EXPECT_FALSE(window_->windowFlags() & Qt::WindowMaximizeButtonHint);
   EXPECT_EQ(window_->Control("画板_关注")->cursor().shape(), Qt::PointingHandCursor);
   EXPECT_EQ(window_->Control("编辑框_搜索")->parentWidget(), window_->Control("图片框5"));
+}
+
+// What a screen reader finds: each panel named after its heading and described by the texts it
+// shows, and the left panel a list of its rows that can be pressed, from the reader or the keys.
+TEST_F(AppTest, PanelsAreNamedDescribedAndTheRowsCanBeChosenWithoutAPointer) {
+  WriteFile("Configuration.ini", Gbk("[关注数]\r\nA=2\r\n[最近关注]\r\n1=岳阳\r\n2=北京\r\n"));
+  RunDirectory = TextPath(Dir());
+  RefreshFollowedPanel(RefreshMode::StartUp);
+  QCoreApplication::processEvents();
+
+  QAccessibleInterface* today = QAccessible::queryAccessibleInterface(window_->Control("画板_主"));
+  ASSERT_NE(today, nullptr);
+  EXPECT_EQ(today->text(QAccessible::Name), QStringLiteral("今天白天 今天夜间"));
+  EXPECT_EQ(today->text(QAccessible::Description), QStringLiteral("今天白天\n今天夜间"));
+
+  QWidget* followedView = window_->Control("画板_关注");
+  QAccessibleInterface* list = QAccessible::queryAccessibleInterface(followedView);
+  ASSERT_NE(list, nullptr);
+  EXPECT_EQ(list->role(), QAccessible::List);
+  EXPECT_EQ(list->text(QAccessible::Description), QStringLiteral("最近关注\n岳阳\n北京"));
+  ASSERT_EQ(list->childCount(), 2);
+  EXPECT_EQ(list->child(0)->role(), QAccessible::ListItem);
+  EXPECT_EQ(list->child(1)->text(QAccessible::Name), QStringLiteral("北京"));
+  EXPECT_EQ(list->indexOfChild(list->child(1)), 1);
+
+  g_requested.clear();
+  QAccessibleActionInterface* action = list->child(1)->actionInterface();
+  ASSERT_NE(action, nullptr);
+  action->doAction(QAccessibleActionInterface::pressAction());
+  ASSERT_EQ(g_requested.size(), 1u);
+  EXPECT_NE(g_requested[0].find("city=" + Gbk("北京") + "&dpc=1"), Text::npos);
+
+  // The keys: the first row gets the focus, Down moves to the second, Enter chooses it; Down at
+  // the last row stays there.
+  g_requested.clear();
+  window_->show();
+  followedView->setFocus();
+  for (int key : {Qt::Key_Up, Qt::Key_Down, Qt::Key_Down, Qt::Key_Up, Qt::Key_Return}) {
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+    QApplication::sendEvent(followedView, &press);
+  }
+  ASSERT_EQ(g_requested.size(), 1u);
+  EXPECT_NE(g_requested[0].find("city=" + Gbk("岳阳") + "&dpc=1"), Text::npos);
 }
 
 TEST_F(AppTest, EscapeInTheSearchBoxClosesTheWindow) {

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <algorithm>
 #include <filesystem>
 
 #include "e2e/probe_runner.h"
@@ -56,6 +57,48 @@ TEST_F(UserStories, TypingACityAndEnter) {
   EXPECT_EQ(result.final["title_label"].toString().toStdString().rfind("北京", 0), 0u);
   EXPECT_EQ(probe.FileBytes("Configuration.ini"),
             Gbk("[关注数]\r\nA=2\r\n[最近关注]\r\n1=岳阳\r\n2=北京\r\n"));
+}
+
+// What the window tells a screen reader after a second query: every panel's description is the
+// texts it shows, the second city's and none of the first's, and the left panel lists its rows.
+TEST_F(UserStories, AScreenReaderHearsTheLastQuery) {
+  const ProbeResult result = probe.Run({"type=北京", "key=enter"});
+  ASSERT_EQ(result.exitCode, 0);
+  const QJsonObject accessible = result.final["accessible"].toObject();
+  auto description = [&](const char* panel) {
+    std::vector<std::string> lines;
+    for (const QString& line :
+         accessible[QString::fromUtf8(panel)].toObject()["description"].toString().split('\n'))
+      lines.push_back(line.toStdString());
+    std::sort(lines.begin(), lines.end());
+    return lines;
+  };
+  const QJsonArray queries = result.final["queries"].toArray();
+  auto lastQueryTexts = [&](const char* panel) {
+    const int start =
+        queries.last().toObject()["start"].toObject()[QString::fromUtf8(panel)].toInt();
+    std::vector<std::string> texts = PanelTexts(result.final, panel, start);
+    std::sort(texts.begin(), texts.end());
+    return texts;
+  };
+  // The forecast strip is cleared whole by every query.
+  EXPECT_EQ(description("画板_未来"), lastQueryTexts("画板_未来"));
+  EXPECT_EQ(accessible["画板_未来"].toObject()["name"].toString(), QStringLiteral("未来4天"));
+  // The today panel keeps its headings above the cleared rows.
+  std::vector<std::string> today = lastQueryTexts("画板_主");
+  today.insert(today.end(), {"今天夜间", "今天白天"});
+  std::sort(today.begin(), today.end());
+  EXPECT_EQ(description("画板_主"), today);
+
+  std::vector<std::string> items;
+  for (const auto& item : accessible["画板_关注"].toObject()["items"].toArray())
+    items.push_back(item.toString().toStdString());
+  const std::vector<std::string> citySlots = Strings(result.final, "city_slots");
+  const auto nearby = std::count_if(citySlots.begin() + 6, citySlots.begin() + 11,
+                                    [](const std::string& s) { return !s.empty(); });
+  ASSERT_EQ(items.size(), 2u + std::size_t(nearby));
+  EXPECT_EQ(items[0], "岳阳");
+  EXPECT_EQ(items[1], "北京");
 }
 
 TEST_F(UserStories, TheSearchButtonAndOtherKeys) {

@@ -3,11 +3,13 @@
 #include <QJsonArray>
 #include <cstdio>
 
+#include <QAccessible>
+
+#include "app/gbk_unicode.h"
+#include "app/main_window.h"
 #include "program/form_state.h"
 #include "program/form_table.h"
-#include "app/gbk_unicode.h"
 #include "program/globals.h"
-#include "app/main_window.h"
 
 namespace qc {
 namespace {
@@ -135,6 +137,27 @@ QJsonObject WindowToJson(const MainWindow& window, const std::vector<QueryRecord
     panels[Utf(named.name)] = ops;
   }
   root["panels"] = panels;
+
+  // Read back from what the window exposes to assistive technology, as a screen reader would.
+  QJsonObject accessible;
+  for (const NamedPanel& named : NamedPanels(form)) {
+    QWidget* view = window.Control(named.name);
+    QAccessibleInterface* face = view ? QAccessible::queryAccessibleInterface(view) : nullptr;
+    if (face == nullptr)
+      continue;
+    QJsonObject entry{{"name", face->text(QAccessible::Name)},
+                      {"description", face->text(QAccessible::Description)}};
+    if (face->role() == QAccessible::List) {
+      QJsonArray items;
+      for (int i = 0; i < face->childCount(); ++i) {
+        if (QAccessibleInterface* item = face->child(i))
+          items.append(item->text(QAccessible::Name));
+      }
+      entry["items"] = items;
+    }
+    accessible[Utf(named.name)] = entry;
+  }
+  root["accessible"] = accessible;
   return root;
 }
 
