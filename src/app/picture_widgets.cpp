@@ -20,6 +20,9 @@ PicBox::PicBox(const ControlSpec& spec, QWidget* parent)
 
 void PicBox::paintEvent(QPaintEvent*) {
   QPainter painter(this);
+  // On a screen of more than one device pixel per pixel the pictures are scaled up: smoothly, so
+  // they do not turn blocky.
+  painter.setRenderHint(QPainter::SmoothPixmapTransform);
   painter.fillRect(rect(), palette().button());
   if (picture_.isNull())
     return;
@@ -28,7 +31,6 @@ void PicBox::paintEvent(QPaintEvent*) {
       painter.drawImage(0, 0, picture_);
       break;
     case PictureMode::Stretched:
-      painter.setRenderHint(QPainter::SmoothPixmapTransform);
       painter.drawImage(rect(), picture_);
       break;
     case PictureMode::Fitted: {
@@ -36,7 +38,6 @@ void PicBox::paintEvent(QPaintEvent*) {
       if (size.width() > width() || size.height() > height()) {
         size.scale(this->size(), Qt::KeepAspectRatio);
       }
-      painter.setRenderHint(QPainter::SmoothPixmapTransform);
       painter.drawImage(
           QRect(QPoint((width() - size.width()) / 2, (height() - size.height()) / 2), size),
           picture_);
@@ -72,6 +73,7 @@ SuperBtn::SuperBtn(const ControlSpec& spec, QWidget* parent) : QAbstractButton(p
 
 void SuperBtn::paintEvent(QPaintEvent*) {
   QPainter painter(this);
+  painter.setRenderHint(QPainter::SmoothPixmapTransform);
   const int shift = isDown() ? 1 : 0;
   painter.drawImage(shift, shift, picture_);
   // A flat button draws its border line only while the pointer is on it.
