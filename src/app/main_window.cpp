@@ -58,7 +58,7 @@ MainWindow::MainWindow(FormState& form)
                            Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                            Qt::WindowCloseButtonHint),
       form_(form),
-      background_(FormPicture(kWindowPicture)) {
+      background_(LoadFormPictures(kWindowPicture)) {
   setFixedSize(kClientWidth, kClientHeight);
   setAttribute(Qt::WA_OpaquePaintEvent);
   // The nearby rows' tips show whenever the pointer rests on the panel, active window or not.
@@ -182,9 +182,10 @@ void MainWindow::FixSizeCentreAndShow() {
 void MainWindow::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   painter.fillRect(rect(), palette().button());
-  if (!background_.isNull()) {
+  const QImage& background = background_.For(devicePixelRatioF());
+  if (!background.isNull()) {
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.drawImage(rect(), background_);
+    painter.drawImage(rect(), background);
   }
 }
 

@@ -2,11 +2,11 @@
 // 窗口: the program's one window, built from the form table over the live form state. Fixed in
 // size, with a minimise button and no maximise button; Escape closes it.
 
-#include <QImage>
 #include <QWidget>
 #include <map>
 #include <string>
 
+#include "app/form_picture.h"
 #include "program/form_state.h"
 #include "program/startup.h"
 
@@ -34,7 +34,7 @@ class MainWindow : public QWidget, public MainWindowShell {
 
  private:
   FormState& form_;
-  QImage background_;
+  FormPictures background_;
   std::map<std::string, QWidget*, std::less<>> controls_;
   PanelView* followedView_ = nullptr;
   SearchBox* searchBox_ = nullptr;

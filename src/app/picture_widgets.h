@@ -3,15 +3,12 @@
 // a flat picture button whose transparent colour lets its parent show through.
 
 #include <QAbstractButton>
-#include <QImage>
 #include <QWidget>
 
+#include "app/form_picture.h"
 #include "program/form_table.h"
 
 namespace qc {
-
-// The decoded form picture of an embedded asset; a null image when it is missing.
-QImage FormPicture(std::string_view asset);
 
 class PicBox : public QWidget {
  public:
@@ -21,7 +18,7 @@ class PicBox : public QWidget {
   void paintEvent(QPaintEvent* event) override;
 
  private:
-  QImage picture_;
+  FormPictures pictures_;
   PictureMode mode_;
 };
 
@@ -33,7 +30,7 @@ class SuperBtn : public QAbstractButton {
   void paintEvent(QPaintEvent* event) override;
 
  private:
-  QImage picture_;  // with its transparent colour turned into alpha
+  FormPictures pictures_;  // with the transparent colour turned into alpha
 };
 
 }  // namespace qc

@@ -1,5 +1,6 @@
-// The Qt side of the program: the GBK boundary, the search entry, the busy pointer and the
-// window built from the form table.
+// The Qt side of the program: the GBK boundary, the search entry, the busy pointer, the form
+// pictures and the window built from the form table. The suite runs once at the screen ratio 1
+// and once, prefixed "at2x.", at 2.
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
@@ -8,6 +9,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 
+#include "app/form_picture.h"
 #include "app/gbk_unicode.h"
 #include "app/main_window.h"
 #include "app/search_box.h"
@@ -15,6 +17,7 @@
 #include "followed/followed_panel.h"
 #include "primitives/native_path.h"
 #include "program/form_state.h"
+#include "program/form_table.h"
 #include "program/globals.h"
 #include "program/search_entry.h"
 #include "program/startup.h"
@@ -36,6 +39,28 @@ TEST(GbkUnicode, ConvertsBothWaysAndReplacesWhatCannotCross) {
             QStringLiteral("a\uFFFDb"));
   EXPECT_EQ(FromGbk("tail\xC7"), QStringLiteral("tail\uFFFD"));
   EXPECT_EQ(ToGbk(QStringLiteral("晴\U0001F600天")), Gbk("晴") + "?" + Gbk("天"));
+}
+
+TEST(FormPictures, EveryFormPictureHasAVersionAtTwiceThePixelsForRatiosAboveOne) {
+  std::vector<std::string_view> names{kWindowPicture};
+  for (const ControlSpec& control : FormControlsTable()) {
+    if (!control.picture.empty())
+      names.push_back(control.picture);
+  }
+  for (std::string_view name : names) {
+    SCOPED_TRACE(std::string(name));
+    const FormPictures pictures = LoadFormPictures(name);
+    ASSERT_FALSE(pictures.at2x.isNull());
+    EXPECT_EQ(pictures.at2x.size(), pictures.at1x.size() * 2);
+    EXPECT_EQ(pictures.at2x.deviceIndependentSize(), QSizeF(pictures.at1x.size()));
+    EXPECT_EQ(&pictures.For(1.0), &pictures.at1x);
+    EXPECT_EQ(&pictures.For(1.5), &pictures.at2x);
+    EXPECT_EQ(&pictures.For(2.0), &pictures.at2x);
+  }
+  // Without artwork at 2x, every ratio draws the 1x picture.
+  const FormPictures icon = LoadFormPictures("window_icon_32.png");
+  EXPECT_TRUE(icon.at2x.isNull());
+  EXPECT_EQ(&icon.For(2.0), &icon.at1x);
 }
 
 // Every URL the program asks for, without a network.
@@ -156,6 +181,57 @@ TEST_F(AppTest, PanelsAreNamedDescribedAndTheRowsCanBeChosenWithoutAPointer) {
   }
   ASSERT_EQ(g_requested.size(), 1u);
   EXPECT_NE(g_requested[0].find("city=" + Gbk("岳阳") + "&dpc=1"), Text::npos);
+}
+
+// At the screen's ratio, the picture buttons and a picture box show the artwork made for that
+// ratio pixel for pixel, not a scaled copy; the buttons' transparent parts show the banner.
+TEST_F(AppTest, PicturesShowTheArtworkMadeForTheScreensRatio) {
+  window_->show();
+  const qreal ratio = window_->devicePixelRatioF();
+  ASSERT_TRUE(ratio == 1 || ratio == 2) << ratio;
+  for (const char* name : {"超级按钮_搜索", "超级按钮1", "图片框7"}) {
+    SCOPED_TRACE(name);
+    QWidget* control = window_->Control(name);
+    const ControlSpec* spec = FindControl(name);
+    const QImage art =
+        FormPicture(ratio > 1 ? At2xAssetName(spec->picture) : std::string(spec->picture));
+    const QRect area(control->mapTo(window_.get(), QPoint(0, 0)) * ratio, control->size() * ratio);
+    const QImage shown = window_->grab().toImage().copy(area).convertToFormat(art.format());
+    control->hide();
+    const QImage behind = window_->grab().toImage().copy(area).convertToFormat(art.format());
+    control->show();
+    ASSERT_GE(art.width(), shown.width());
+    ASSERT_GE(art.height(), shown.height());
+
+    const QRgb corner = art.pixel(0, 0);
+    const auto farFromCorner = [corner](QRgb p) {
+      return std::abs(qRed(p) - qRed(corner)) + std::abs(qGreen(p) - qGreen(corner)) +
+                 std::abs(qBlue(p) - qBlue(corner)) >
+             64;
+    };
+    int same = 0, different = 0, seeThrough = 0;
+    for (int y = 0; y < shown.height(); ++y) {
+      for (int x = 0; x < shown.width(); ++x) {
+        const QRgb p = art.pixel(x, y);
+        // The 1x pictures are opaque, their corners keyed out by colour; the 2x buttons carry
+        // their transparency.
+        const bool transparent = qAlpha(p) == 0 || (spec->kind == ControlKind::SuperBtn &&
+                                                    (x == 0 || x == shown.width() - 1) &&
+                                                    (y == 0 || y == shown.height() - 1));
+        if (transparent) {
+          ++seeThrough;
+          EXPECT_EQ(shown.pixel(x, y), behind.pixel(x, y)) << x << "," << y;
+        } else if (qAlpha(p) == 255 && farFromCorner(p)) {
+          (shown.pixel(x, y) == p ? same : different)++;
+        }
+      }
+    }
+    EXPECT_EQ(different, 0);
+    EXPECT_GT(same, shown.width() * shown.height() / 4);
+    if (spec->kind == ControlKind::SuperBtn) {
+      EXPECT_GE(seeThrough, 4);
+    }
+  }
 }
 
 TEST_F(AppTest, EscapeInTheSearchBoxClosesTheWindow) {

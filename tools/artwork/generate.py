@@ -54,6 +54,8 @@ def main():
     for name, (image, fmt, options) in form.build().items():
         pictures[name] = encode(image, fmt, **options)
         write(os.path.join("embedded", name), pictures[name])
+    for name, (image, fmt, options) in form.build_2x().items():
+        write(os.path.join("embedded", name), encode(image, fmt, **options))
 
     strip_bytes, strip_colour, strip_mask = strip.build()
     write(os.path.join("embedded", "icon_strip.bin"), strip_bytes)

@@ -231,14 +231,14 @@ def _stroke(d, pts, width, ink):
         d.ellipse([x - r, y - r, x + r, y + r], fill=ink)
 
 
-def text_mask(size, text, fnt, xy, bold=False, anchor="la"):
-    """An L mask of text drawn at final size (hinted, crisp); bold doubles the strokes one
-    pixel to the right, as screen fonts are emboldened."""
+def text_mask(size, text, fnt, xy, bold=0, anchor="la"):
+    """An L mask of text drawn at final size (hinted, crisp); bold widens the strokes by that
+    many pixels to the right (one at 1x, two at 2x), as screen fonts are emboldened."""
     m = Image.new("L", size, 0)
     d = ImageDraw.Draw(m)
     d.text(xy, text, font=fnt, fill=255, anchor=anchor)
-    if bold:
-        d.text((xy[0] + 1, xy[1]), text, font=fnt, fill=255, anchor=anchor)
+    for dx in range(1, int(bold) + 1):
+        d.text((xy[0] + dx, xy[1]), text, font=fnt, fill=255, anchor=anchor)
     return m
 
 
