@@ -14,7 +14,7 @@ struct UrlParts {
   bool secure = false;  // https
   Text host;            // without the port; an IPv6 address without its brackets
   unsigned port = 80;
-  Text target = "/";    // path and query, never empty
+  Text target = "/";  // path and query, never empty
 };
 
 // http:// or https:// (any letter case), a host, an optional port of 1 to 65535, an optional

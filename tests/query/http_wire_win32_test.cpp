@@ -60,7 +60,8 @@ TEST_F(HttpWireTest, PathBytesDoNotDependOnTheCodePage) {
 
 // Nothing is served from a cache: the same URL twice is two requests at the portal.
 TEST_F(HttpWireTest, EveryRequestReachesThePortal) {
-  const std::string url = " http://" + Host() + "/search.php?f=1&c=1&city=" + Gbk("北京") + "&dpc=1";
+  const std::string url =
+      " http://" + Host() + "/search.php?f=1&c=1&city=" + Gbk("北京") + "&dpc=1";
   const Bytes first = HttpGet(url);
   const Bytes second = HttpGet(url);
   EXPECT_EQ(first, second);
