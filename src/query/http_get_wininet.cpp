@@ -63,7 +63,8 @@ DWORD MillisecondsLeft(Clock::time_point deadline) {
   return left < 1 ? 1 : static_cast<DWORD>(left);
 }
 
-// The time-outs of the next steps on a handle: none may outlast the transfer.
+// The time-outs of the next steps on a handle: none may outlast the transfer. Each limit of
+// HttpLimits that bounds a step maps onto one option here, or onto the deadline above.
 void SetTimeouts(HINTERNET handle, const HttpLimits& limits, Clock::time_point deadline) {
   const DWORD left = MillisecondsLeft(deadline);
   const auto set = [handle](DWORD option, DWORD milliseconds) {
