@@ -1,0 +1,231 @@
+// The Windows transfer: WinINet's ANSI functions, one session per call. The path goes through
+// the system's ANSI code page inside WinINet, so it is handed over in the code-page-independent
+// form of request_target.h. Redirects are followed here, not by WinINet, so that their number
+// and their schemes are ours to bound. The transfer's deadline is kept through the time-outs of
+// each step: every connect, send and receive may take at most the time that is left (closing a
+// handle does not cut a blocked call short under every WinINet).
+#include <windows.h>
+#include <wininet.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include "query/http_get.h"
+#include "query/request_target.h"
+
+namespace qc {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr char kUserAgent[] = "Mozilla/4.0 (compatible; MSIE 6.0; Windows NT 5.0)";
+// Every request reaches the portal and nothing is kept: no cache, no cookies, no dialogs, no
+// credentials, no redirects behind our back.
+constexpr DWORD kRequestFlags = INTERNET_FLAG_RELOAD | INTERNET_FLAG_NO_CACHE_WRITE |
+                                INTERNET_FLAG_NO_COOKIES | INTERNET_FLAG_NO_UI |
+                                INTERNET_FLAG_NO_AUTH | INTERNET_FLAG_NO_AUTO_REDIRECT;
+// A Location header longer than this is no redirect we follow.
+constexpr DWORD kMaxHeaderBytes = 64 * 1024;
+
+// Whether code page 936 carries a GBK character there and back; Windows leaves a few codes
+// unassigned.
+bool IsExactGbkPair(unsigned char lead, unsigned char trail) {
+  const char bytes[2] = {static_cast<char>(lead), static_cast<char>(trail)};
+  wchar_t wide[2];
+  if (MultiByteToWideChar(936, MB_ERR_INVALID_CHARS, bytes, 2, wide, 2) != 1)
+    return false;
+  char back[4];
+  BOOL usedDefault = FALSE;
+  return WideCharToMultiByte(936, WC_NO_BEST_FIT_CHARS, wide, 1, back, sizeof back, nullptr,
+                             &usedDefault) == 2 &&
+         !usedDefault && back[0] == bytes[0] && back[1] == bytes[1];
+}
+
+DWORD Milliseconds(long seconds) {
+  if (seconds <= 0)
+    return 1;
+  return seconds >= 24L * 3600 ? 24u * 3600 * 1000 : static_cast<DWORD>(seconds) * 1000;
+}
+
+// When the whole transfer must have ended, redirects included.
+Clock::time_point TransferDeadline(const HttpLimits& limits, Clock::time_point start) {
+  return start + std::chrono::milliseconds(Milliseconds(limits.transferTimeoutSeconds));
+}
+
+// The time left until the deadline, at least 1 ms (0 would mean no time-out at all).
+DWORD MillisecondsLeft(Clock::time_point deadline) {
+  const auto left =
+      std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+  return left < 1 ? 1 : static_cast<DWORD>(left);
+}
+
+// The time-outs of the next steps on a handle: none may outlast the transfer. Each limit of
+// HttpLimits that bounds a step maps onto one option here, or onto the deadline above.
+void SetTimeouts(HINTERNET handle, const HttpLimits& limits, Clock::time_point deadline) {
+  const DWORD left = MillisecondsLeft(deadline);
+  const auto set = [handle](DWORD option, DWORD milliseconds) {
+    InternetSetOptionA(handle, option, &milliseconds, sizeof milliseconds);
+  };
+  set(INTERNET_OPTION_CONNECT_TIMEOUT, std::min(Milliseconds(limits.connectTimeoutSeconds), left));
+  set(INTERNET_OPTION_SEND_TIMEOUT, left);
+  set(INTERNET_OPTION_RECEIVE_TIMEOUT, left);
+}
+
+// The handles of one call, closed in reverse order when it ends.
+class InternetHandle {
+ public:
+  InternetHandle() = default;
+  explicit InternetHandle(HINTERNET handle) : handle_(handle) {}
+  ~InternetHandle() {
+    if (handle_ != nullptr)
+      InternetCloseHandle(handle_);
+  }
+  InternetHandle(const InternetHandle&) = delete;
+  InternetHandle& operator=(const InternetHandle&) = delete;
+  InternetHandle& operator=(InternetHandle&& other) noexcept {
+    std::swap(handle_, other.handle_);
+    return *this;
+  }
+  HINTERNET Get() const { return handle_; }
+  explicit operator bool() const { return handle_ != nullptr; }
+
+ private:
+  HINTERNET handle_ = nullptr;
+};
+
+std::optional<Text> Header(HINTERNET request, DWORD which) {
+  std::vector<char> buffer(256);
+  while (true) {
+    DWORD length = static_cast<DWORD>(buffer.size());
+    if (HttpQueryInfoA(request, which, buffer.data(), &length, nullptr))
+      return Text(buffer.data(), length);
+    if (GetLastError() != ERROR_INSUFFICIENT_BUFFER || length > kMaxHeaderBytes ||
+        length <= buffer.size())
+      return std::nullopt;
+    buffer.resize(length + 1);
+  }
+}
+
+DWORD StatusCode(HINTERNET request) {
+  DWORD status = 0;
+  DWORD length = sizeof status;
+  if (!HttpQueryInfoA(request, HTTP_QUERY_STATUS_CODE | HTTP_QUERY_FLAG_NUMBER, &status, &length,
+                      nullptr))
+    return 0;
+  return status;
+}
+
+bool IsRedirect(DWORD status) {
+  return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
+}
+
+std::optional<std::uint64_t> ContentLength(HINTERNET request) {
+  const std::optional<Text> value = Header(request, HTTP_QUERY_CONTENT_LENGTH);
+  if (!value || value->empty() || value->size() > 18 ||
+      value->find_first_not_of("0123456789") != Text::npos)
+    return std::nullopt;
+  return std::stoull(*value);
+}
+
+// Reads the body up to the cap. True when it arrived whole: the server ended it, as long as
+// it announced, and within the cap and the deadline.
+bool ReadBody(HINTERNET request, const HttpLimits& limits, Clock::time_point deadline,
+              Bytes& body) {
+  const std::optional<std::uint64_t> announced = ContentLength(request);
+  char chunk[65536];
+  while (true) {
+    if (Clock::now() >= deadline)
+      return false;
+    SetTimeouts(request, limits, deadline);
+    // A read waits until its buffer is full, and a failed read gives nothing of what it had:
+    // ask what has arrived and read exactly that, so that the bytes before a reset or a stall
+    // are kept.
+    DWORD available = 0;
+    if (!InternetQueryDataAvailable(request, &available, 0, 0))
+      return false;  // reset or time-out: what arrived stays
+    if (available == 0)
+      break;
+    DWORD got = 0;
+    if (!InternetReadFile(request, chunk, std::min<DWORD>(available, sizeof chunk), &got))
+      return false;
+    if (got == 0)
+      break;
+    const std::size_t room = limits.maxBodyBytes - body.size();
+    if (got > room) {
+      body.insert(body.end(), chunk, chunk + room);
+      return false;
+    }
+    body.insert(body.end(), chunk, chunk + got);
+  }
+  return !announced || body.size() >= *announced;
+}
+
+// One hop: its connection and its request, sent. The request is empty when nothing came back.
+struct Hop {
+  InternetHandle connection;
+  InternetHandle request;
+};
+
+void SendRequest(HINTERNET session, const UrlParts& url, const HttpLimits& limits,
+                 Clock::time_point deadline, Hop& hop) {
+  hop.request = InternetHandle();
+  hop.connection = InternetHandle(InternetConnectA(session, url.host.c_str(),
+                                                   static_cast<INTERNET_PORT>(url.port), nullptr,
+                                                   nullptr, INTERNET_SERVICE_HTTP, 0, 0));
+  if (!hop.connection)
+    return;
+  const Text target = CodePageIndependentTarget(url.target, IsExactGbkPair);
+  LPCSTR acceptTypes[] = {"*/*", nullptr};
+  InternetHandle request(
+      HttpOpenRequestA(hop.connection.Get(), "GET", target.c_str(), "HTTP/1.0", nullptr,
+                       acceptTypes, kRequestFlags | (url.secure ? INTERNET_FLAG_SECURE : 0), 0));
+  if (!request)
+    return;
+  // Set on the request itself: not every WinINet passes the session's time-outs down.
+  SetTimeouts(request.Get(), limits, deadline);
+  if (HttpSendRequestA(request.Get(), nullptr, 0, nullptr, 0))
+    hop.request = std::move(request);
+}
+
+}  // namespace
+
+HttpResponse PlatformHttpFetch(const Text& requestUrl, const HttpLimits& limits) {
+  HttpResponse response;
+  const Clock::time_point deadline = TransferDeadline(limits, Clock::now());
+  // The proxy is the system's; no credentials of ours.
+  const InternetHandle session(
+      InternetOpenA(kUserAgent, INTERNET_OPEN_TYPE_PRECONFIG, nullptr, nullptr, 0));
+  if (!session)
+    return response;
+  SetTimeouts(session.Get(), limits, deadline);
+
+  Text url = requestUrl;
+  Hop hop;
+  for (long hops = 0;; ++hops) {
+    const std::optional<UrlParts> parts = SplitHttpUrl(url);
+    if (!parts || Clock::now() >= deadline)
+      return response;
+    SendRequest(session.Get(), *parts, limits, deadline, hop);
+    if (!hop.request)
+      return response;
+    const std::optional<Text> location = IsRedirect(StatusCode(hop.request.Get()))
+                                             ? Header(hop.request.Get(), HTTP_QUERY_LOCATION)
+                                             : std::nullopt;
+    if (!location) {
+      response.complete = ReadBody(hop.request.Get(), limits, deadline, response.body);
+      return response;
+    }
+    // A redirect's own body is not the answer. Too many hops, or one to another scheme, end
+    // the transfer with nothing.
+    const std::optional<Text> next = RedirectTarget(url, *location);
+    if (hops >= limits.maxRedirects || !next)
+      return response;
+    url = RequestUrl(*next);
+  }
+}
+
+}  // namespace qc
