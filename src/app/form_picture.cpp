@@ -11,11 +11,6 @@ QImage FormPicture(std::string_view asset) {
   return image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
 }
 
-std::string At2xAssetName(std::string_view asset) {
-  const auto dot = asset.rfind('.');
-  return std::string(asset.substr(0, dot)) + "@2x.png";
-}
-
 const QImage& FormPictures::For(qreal devicePixelRatio) const {
   return devicePixelRatio > 1 && !at2x.isNull() ? at2x : at1x;
 }

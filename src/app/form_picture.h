@@ -4,16 +4,15 @@
 // has one. Nothing is scaled here: the painter scales whichever version suits the screen.
 
 #include <QImage>
+
 #include <string>
 #include <string_view>
+#include "drawing/embedded_assets.h"
 
 namespace qc {
 
 // The decoded picture of an embedded asset; a null image when it is missing.
 QImage FormPicture(std::string_view asset);
-
-// The name of an asset's version at twice the pixels.
-std::string At2xAssetName(std::string_view asset);
 
 struct FormPictures {
   QImage at1x;

@@ -146,7 +146,13 @@ void PanelView::focusOutEvent(QFocusEvent* event) {
 }
 
 void PanelView::paintEvent(QPaintEvent*) {
+  // The panel keeps its image at the screen's own pixel ratio, so its texts and lines are as
+  // sharp as the rest of the window; moved to a screen of another ratio, it is painted anew.
+  const qreal ratio = devicePixelRatioF();
+  if (panel_.DeviceScale() != ratio)
+    panel_.SetDeviceScale(ratio);
   QPainter painter(this);
+  painter.setRenderHint(QPainter::SmoothPixmapTransform, panel_.DeviceScale() != ratio);
   painter.drawImage(edge_, edge_, PanelPixels(panel_));
   // The keyboard's row, drawn over the panel's image and never into it.
   if (hasFocus() && currentRow_ >= 0) {

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <string_view>
@@ -12,6 +13,7 @@
 #include "drawing/gbk_to_unicode.h"
 #include "drawing/line_raster.h"
 #include "drawing/panel_canvas.h"
+#include "drawing/panel_replay.h"
 #include "drawing/picture_decoding.h"
 #include "drawing/sha1.h"
 
@@ -66,6 +68,7 @@ WindowHandle NewHandle() {
 struct DrawPanel::Impl {
   PanelLook look;
   std::unique_ptr<PanelCanvas> canvas;
+  PanelReplay replay;
   std::optional<FontRecord> font;
   Recording recording = Recording::Off;
   std::vector<PanelOp> ops;
@@ -73,6 +76,15 @@ struct DrawPanel::Impl {
   std::function<void()> changed;
   WindowHandle handle = 0;
 
+  PixelRect Client() const { return {0, 0, look.clientWidth, look.clientHeight}; }
+  PixelRect Clipped(std::int64_t l, std::int64_t t, std::int64_t r, std::int64_t b) const {
+    auto clamp = [](std::int64_t v, int hi) { return int(std::clamp<std::int64_t>(v, 0, hi)); };
+    return {clamp(l, look.clientWidth), clamp(t, look.clientHeight), clamp(r, look.clientWidth),
+            clamp(b, look.clientHeight)};
+  }
+  void Log(ReplayStep step, const PixelRect& bounds) {
+    replay.Add(std::move(step), bounds, look.clientWidth, look.clientHeight);
+  }
   void Record(PanelOp op) {
     if (recording == Recording::On)
       ops.push_back(std::move(op));
@@ -115,6 +127,7 @@ void DrawPanel::ClearRect(std::optional<int> left, std::optional<int> top, std::
   if (x0 == x1 || y0 == y1)
     return;
   d.canvas->PaintBackground({x0, y0, x1, y1});
+  d.Log(BackgroundStep{{x0, y0, x1, y1}}, {x0, y0, x1, y1});
   NotifyChanged();
 }
 
@@ -126,8 +139,13 @@ void DrawPanel::DrawLine(int x1, int y1, int x2, int y2) {
   // Windows ignores an invalid draw mode and keeps copy pen.
   const int mode = d.look.drawMode >= 0 && d.look.drawMode <= 15 ? d.look.drawMode : kCopyPenMode;
   auto clamp = [](int v) { return int(std::clamp<std::int64_t>(v, -kCoordLimit, kCoordLimit)); };
-  d.canvas->DrawLine(clamp(x1), clamp(y1), clamp(x2), clamp(y2), d.look.penWidth, d.look.penColour,
-                     mode);
+  const LineStep step{clamp(x1),       clamp(y1),        clamp(x2), clamp(y2),
+                      d.look.penWidth, d.look.penColour, mode};
+  d.canvas->DrawLine(step.x1, step.y1, step.x2, step.y2, step.width, step.colour, step.mode);
+  const std::int64_t reach = std::max(1, d.look.penWidth);
+  d.Log(step,
+        d.Clipped(std::min(step.x1, step.x2) - reach, std::min(step.y1, step.y2) - reach,
+                  std::max(step.x1, step.x2) + reach + 1, std::max(step.y1, step.y2) + reach + 1));
   NotifyChanged();
 }
 
@@ -162,6 +180,14 @@ void DrawPanel::WriteAt(int x, int y, const Text& text) {
     shown.push_back({int(lineTop), std::move(units)});
   }
   canvas.WriteLines(x, shown, d.look.textColour, d.look.textBackground);
+  if (!shown.empty()) {
+    // Unturned text runs right from x and down over its lines; turned text may reach anywhere.
+    const PixelRect bounds = angle == 0
+                                 ? d.Clipped(x, shown.front().top, d.look.clientWidth,
+                                             std::int64_t{shown.back().top} + lineHeight + kLineGap)
+                                 : d.Client();
+    d.Log(TextStep{d.font, x, std::move(shown), d.look.textColour, d.look.textBackground}, bounds);
+  }
   NotifyChanged();
 }
 
@@ -184,6 +210,7 @@ void DrawPanel::DrawPicture(const Bytes& picture, int left, int top, std::option
   if (l >= d.canvas->Width() || t >= d.canvas->Height() || l + aw <= 0 || t + ah <= 0)
     return;
   d.canvas->DrawPicture(image, l, t, aw, ah, w < 0, h < 0);
+  d.Log(PictureStep{image, l, t, aw, ah, w < 0, h < 0}, d.Clipped(l, t, l + aw, t + ah));
   NotifyChanged();
 }
 
@@ -205,6 +232,44 @@ void DrawPanel::SetTextBackground(Colour colour) {
 }
 const PanelLook& DrawPanel::Look() const {
   return impl_->look;
+}
+
+void DrawPanel::BlendPicture(const DecodedPicture& picture, float x, float y, float width,
+                             float height) {
+  Impl& d = *impl_;
+  if (d.canvas->Empty())
+    return;
+  d.canvas->BlendPicture(picture, x, y, width, height);
+  const double l = std::min<double>(x, double(x) + width),
+               r = std::max<double>(x, double(x) + width);
+  const double t = std::min<double>(y, double(y) + height),
+               b = std::max<double>(y, double(y) + height);
+  d.Log(BlendStep{picture, x, y, width, height},
+        d.Clipped(std::int64_t(std::floor(l)) - 1, std::int64_t(std::floor(t)) - 1,
+                  std::int64_t(std::ceil(r)) + 1, std::int64_t(std::ceil(b)) + 1));
+}
+
+bool DrawPanel::SetDeviceScale(double scale) {
+  Impl& d = *impl_;
+  scale = std::clamp(scale, 1.0, 4.0);
+  if (scale == d.canvas->Scale())
+    return true;
+  // Without the whole log the panel cannot be rebuilt; the view then enlarges what it has.
+  if (!d.replay.Complete())
+    return false;
+  auto canvas =
+      std::make_unique<PanelCanvas>(d.look.clientWidth, d.look.clientHeight, d.look, scale);
+  if (!canvas->Empty()) {
+    canvas->PaintBackground(d.Client());
+    d.replay.PlayInto(*canvas, d.font);
+  }
+  d.canvas = std::move(canvas);
+  NotifyChanged();
+  return true;
+}
+
+double DrawPanel::DeviceScale() const {
+  return impl_->canvas->Scale();
 }
 
 PanelCanvas& DrawPanel::Canvas() {

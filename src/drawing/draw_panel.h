@@ -23,6 +23,7 @@ namespace qc {
 using WindowHandle = std::uintptr_t;
 
 class PanelCanvas;
+class DecodedPicture;
 
 enum class PictureLayout { Natural = 0, Tiled = 1, FitCentred = 2 };
 enum class PenStyle { Solid = 0 };
@@ -32,6 +33,7 @@ struct PanelLook {
   int clientHeight = 0;
   Colour backgroundColour = kNoColour;  // kNoColour: button face
   Bytes backgroundPicture;              // any DrawPicture format; empty: none
+  Bytes backgroundPictureAt2x;  // the same at twice the pixels, any image format; may be empty
   PictureLayout layout = PictureLayout::Natural;
   PenStyle penStyle = PenStyle::Solid;
   int penWidth = 1;
@@ -84,6 +86,15 @@ class DrawPanel {
   void NotifyChanged();
 
   // The persistent image, for the platform's view and the drawing layer itself.
+  // A decoded image scaled into the rectangle and blended by its alpha (the PNG icons).
+  void BlendPicture(const DecodedPicture& picture, float x, float y, float width, float height);
+
+  // The device pixels the persistent image keeps per client pixel: 1, or the ratio of the
+  // screen the panel shows on. A change paints the panel anew at the new scale from what it
+  // was asked to paint; false when that cannot be done (the view then enlarges the image).
+  bool SetDeviceScale(double scale);
+  double DeviceScale() const;
+
   PanelCanvas& Canvas();
   const PanelCanvas& Canvas() const;
 

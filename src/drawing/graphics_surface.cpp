@@ -125,7 +125,7 @@ GraphicsStatus GraphicsSurface::DrawImageRect(const ImageObject& image, float x,
   for (float v : {x, y, width, height})
     drawable = drawable && std::isfinite(v) && std::abs(double(v)) <= kCoordLimit;
   if (drawable)
-    panel->Canvas().BlendPicture(*picture, x, y, width, height);
+    panel->BlendPicture(*picture, x, y, width, height);
   panel->NotifyChanged();
   return kStatusOk;
 }

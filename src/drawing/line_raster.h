@@ -21,4 +21,11 @@ std::uint32_t ApplyDrawMode(int mode, std::uint32_t pen, std::uint32_t destinati
 void DrawThinLine(const PixelRows& rows, std::int64_t x1, std::int64_t y1, std::int64_t x2,
                   std::int64_t y2, std::uint32_t pen, int mode);
 
+// The same line on rows kept at scale device pixels per client pixel (coordinates in client
+// pixels): every client pixel of the line covers its device pixels along the line, and
+// round(scale) device pixels across it, so a rule is equally thick wherever it lies, also at
+// 1.5. At scale 1 it is DrawThinLine.
+void DrawThinLineScaled(const PixelRows& rows, double scale, std::int64_t x1, std::int64_t y1,
+                        std::int64_t x2, std::int64_t y2, std::uint32_t pen, int mode);
+
 }  // namespace qc

@@ -5,8 +5,9 @@
 // records each operation and then hands it here; the canvas only turns it into pixels. It
 // records nothing and notifies nobody.
 //
-// Operations come in client coordinates. The image is kept in device pixels, which today are the
-// client pixels; a device scale would be applied here and nowhere else.
+// Operations come in client coordinates. The image is kept in device pixels: scale of them to a
+// client pixel (1, or the screen's ratio such as 1.5 or 2), applied here and nowhere else, so
+// that texts and lines are drawn at the screen's own resolution rather than enlarged.
 
 #include <cstdint>
 #include <memory>
@@ -37,17 +38,21 @@ PixelRect PicturePlacement(PictureLayout layout, int pictureWidth, int pictureHe
 
 class PanelCanvas {
  public:
-  // An image of width x height client pixels (none when either is 0; the caller bounds both),
-  // holding the look's background colour and picture. Nothing is painted yet.
-  PanelCanvas(int width, int height, const PanelLook& look);
+  // An image of width x height client pixels (none when either is 0; the caller bounds both) at
+  // scale device pixels each (1 to 4), holding the look's background colour and picture.
+  // Nothing is painted yet.
+  PanelCanvas(int width, int height, const PanelLook& look, double scale = 1.0);
   ~PanelCanvas();
   PanelCanvas(const PanelCanvas&) = delete;
   PanelCanvas& operator=(const PanelCanvas&) = delete;
 
   bool Empty() const;
+  // In client pixels.
   int Width() const;
   int Height() const;
-  // The image's rows, for code that works on raw pixels and for the view that shows them.
+  double Scale() const;
+  // The image's rows in device pixels, for code that works on raw pixels and for the view that
+  // shows them; at scale 1 they are the client pixels.
   PixelRows Rows() const;
 
   // Fills rect (inside the client, not empty) with the background colour and the picture in its

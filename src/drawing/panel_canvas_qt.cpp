@@ -40,13 +40,16 @@ QImage View(const DecodedPicture& picture) {
 }  // namespace
 
 struct PanelCanvas::State {
-  QImage pixels;
+  QImage pixels;              // device pixels, with the scale as its device pixel ratio
+  int width = 0, height = 0;  // client pixels
+  double scale = 1.0;
   Colour background = 0;
   PictureLayout layout = PictureLayout::Natural;
   DecodedPicture decoded;  // the background picture's pixels, which picture views
-  QImage picture;          // null when none or undecodable
-  QRect pictureRect;       // where layouts 0 and 2 put it
-  QImage fitted;           // layout 2: the picture scaled once to pictureRect's size
+  QImage picture;          // null when none or undecodable; above scale 1, the 2x one if any
+  DecodedPicture decodedAt2x;
+  QRect pictureRect;  // where layouts 0 and 2 put it
+  QImage fitted;      // layout 2: the picture scaled once to pictureRect's device size
   std::optional<FontRecord> font;
   QFont qfont;
   std::optional<QFontMetrics> metrics;  // made on first use, with the font
@@ -61,27 +64,45 @@ struct PanelCanvas::State {
   void DrawWideLine(int x1, int y1, int x2, int y2, int width, QRgb pen, int mode);
 };
 
-PanelCanvas::PanelCanvas(int width, int height, const PanelLook& look)
+PanelCanvas::PanelCanvas(int width, int height, const PanelLook& look, double scale)
     : state_(std::make_unique<State>()) {
   State& s = *state_;
   s.background = look.backgroundColour == kNoColour ? kButtonFace : look.backgroundColour;
   s.layout = look.layout;
-  if (width > 0 && height > 0)
-    s.pixels = QImage(width, height, QImage::Format_RGB32);
+  s.scale = std::clamp(scale, 1.0, 4.0);
+  if (width > 0 && height > 0) {
+    s.width = width;
+    s.height = height;
+    s.pixels = QImage(int(std::lround(width * s.scale)), int(std::lround(height * s.scale)),
+                      QImage::Format_RGB32);
+    s.pixels.setDevicePixelRatio(s.scale);
+  }
   // Decoded once here: every clear redraws the picture.
   s.decoded = DecodePicture(look.backgroundPicture);
   s.picture = View(s.decoded);
   if (s.picture.isNull())
     return;
-  s.pictureRect = QRect(QPoint(0, 0), s.picture.size());
+  const QSize logical = s.picture.size();
+  s.pictureRect = QRect(QPoint(0, 0), logical);
+  if (s.scale != 1.0 && !look.backgroundPictureAt2x.empty()) {
+    s.decodedAt2x = DecodeImageFile(look.backgroundPictureAt2x);
+    // Only the artwork's own 2x version, which is exactly twice the 1x one, stands in for it.
+    if (s.decodedAt2x.Width() == 2 * logical.width() &&
+        s.decodedAt2x.Height() == 2 * logical.height()) {
+      s.picture = View(s.decodedAt2x);
+      s.picture.setDevicePixelRatio(2.0);
+    }
+  }
   if (look.layout == PictureLayout::FitCentred && !s.pixels.isNull()) {
     const PixelRect placed =
-        PicturePlacement(look.layout, s.picture.width(), s.picture.height(), width, height);
+        PicturePlacement(look.layout, logical.width(), logical.height(), width, height);
     s.pictureRect = QRect(placed.left, placed.top, placed.Width(), placed.Height());
-    s.fitted = s.pictureRect.size() == s.picture.size()
+    const QSize device(int(std::lround(placed.Width() * s.scale)),
+                       int(std::lround(placed.Height() * s.scale)));
+    s.fitted = device == s.picture.size()
                    ? s.picture
-                   : s.picture.scaled(s.pictureRect.size(), Qt::IgnoreAspectRatio,
-                                      Qt::SmoothTransformation);
+                   : s.picture.scaled(device, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    s.fitted.setDevicePixelRatio(s.scale);
   }
 }
 
@@ -91,10 +112,13 @@ bool PanelCanvas::Empty() const {
   return state_->pixels.isNull();
 }
 int PanelCanvas::Width() const {
-  return state_->pixels.width();
+  return state_->width;
 }
 int PanelCanvas::Height() const {
-  return state_->pixels.height();
+  return state_->height;
+}
+double PanelCanvas::Scale() const {
+  return state_->scale;
 }
 
 PixelRows PanelCanvas::Rows() const {
@@ -109,6 +133,7 @@ void PanelCanvas::PaintBackground(const PixelRect& r) {
   State& s = *state_;
   const QRect rect(r.left, r.top, r.Width(), r.Height());
   QPainter painter(&s.pixels);
+  painter.setRenderHint(QPainter::SmoothPixmapTransform, s.scale != 1.0);
   painter.setClipRect(rect);
   painter.fillRect(rect, QColor(ToRgb(s.background)));
   if (s.picture.isNull())
@@ -134,7 +159,8 @@ void PanelCanvas::State::DrawWideLine(int x1, int y1, int x2, int y2, int width,
   mask.fill(0);
   {
     QPainter painter(&mask);
-    const int maxWidth = 2 * (pixels.width() + pixels.height()) + 2;
+    painter.scale(scale, scale);
+    const int maxWidth = 2 * (this->width + height) + 2;
     painter.setPen(
         QPen(Qt::black, std::min(width, maxWidth), Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     painter.drawLine(QPointF(x1, y1), QPointF(x2, y2));
@@ -151,7 +177,7 @@ void PanelCanvas::State::DrawWideLine(int x1, int y1, int x2, int y2, int width,
 void PanelCanvas::DrawLine(int x1, int y1, int x2, int y2, int width, Colour colour, int mode) {
   const QRgb pen = ToRgb(colour);
   if (width <= 1)
-    DrawThinLine(Rows(), x1, y1, x2, y2, pen, mode);
+    DrawThinLineScaled(Rows(), state_->scale, x1, y1, x2, y2, pen, mode);
   else
     state_->DrawWideLine(x1, y1, x2, y2, width, pen, mode);
 }
@@ -200,16 +226,21 @@ void PanelCanvas::DrawPicture(const DecodedPicture& picture, std::int64_t left, 
   QImage image = View(picture);
   if (mirrorX || mirrorY)
     image = image.mirrored(mirrorX, mirrorY);
+  const double scale = state_->scale;
   QPainter painter(&state_->pixels);
   painter.setRenderHint(QPainter::SmoothPixmapTransform);
   // The rectangle overlaps the client, so its corner fits an int even when its size does not.
   const QPoint corner{int(left), int(top)};
-  if (image.width() == width && image.height() == height) {
+  const double deviceWidth = double(width) * scale, deviceHeight = double(height) * scale;
+  if (image.width() == deviceWidth && image.height() == deviceHeight) {
+    image.setDevicePixelRatio(scale);
     painter.drawImage(corner, image);
-  } else if (width * height <= kMaxPrescaledPixels) {
+  } else if (deviceWidth * deviceHeight <= double(kMaxPrescaledPixels)) {
     // Qt's own scaling averages when it shrinks, which the painter's transform does not.
-    painter.drawImage(corner, image.scaled(int(width), int(height), Qt::IgnoreAspectRatio,
-                                           Qt::SmoothTransformation));
+    QImage scaled = image.scaled(int(std::lround(deviceWidth)), int(std::lround(deviceHeight)),
+                                 Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    scaled.setDevicePixelRatio(scale);
+    painter.drawImage(corner, scaled);
   } else {
     painter.drawImage(QRectF(double(left), double(top), double(width), double(height)), image);
   }
@@ -219,11 +250,15 @@ void PanelCanvas::BlendPicture(const DecodedPicture& picture, float x, float y, 
                                float height) {
   const QImage image = View(picture);
   const QRectF target(x, y, width, height);
+  const double scale = state_->scale;
   QImage source = image;
-  const QSize size(qRound(std::abs(target.width())), qRound(std::abs(target.height())));
+  const QSize size(qRound(std::abs(target.width()) * scale),
+                   qRound(std::abs(target.height()) * scale));
   if (!size.isEmpty() && qint64{size.width()} * size.height() <= kMaxPrescaledPixels &&
-      (size.width() < image.width() || size.height() < image.height()))
+      (size.width() < image.width() || size.height() < image.height() || scale != 1.0)) {
     source = image.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    source.setDevicePixelRatio(scale);
+  }
   QPainter painter(&state_->pixels);
   painter.setRenderHint(QPainter::SmoothPixmapTransform);
   painter.drawImage(target, source);

@@ -56,8 +56,10 @@ PanelLook PanelLookOf(const ControlSpec& control) {
   look.clientWidth = control.width - 2 * edge;
   look.clientHeight = control.height - 2 * edge;
   look.backgroundColour = control.background;
-  if (!control.picture.empty())
+  if (!control.picture.empty()) {
     look.backgroundPicture = AssetBytes(control.picture);
+    look.backgroundPictureAt2x = AssetBytes(At2xAssetName(control.picture));
+  }
   look.layout = control.panelLayout;
   look.penColour = control.penColour;
   look.penWidth = 1;
