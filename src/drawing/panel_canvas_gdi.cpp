@@ -4,6 +4,8 @@
 #include "drawing/panel_canvas.h"
 
 #include <algorithm>
+#include <climits>
+#include <cmath>
 #include <cstring>
 #include <optional>
 #include <vector>
@@ -188,8 +190,11 @@ class ClipToRect {
 }  // namespace
 
 struct PanelCanvas::State {
-  int width = 0;
+  int width = 0;  // client pixels
   int height = 0;
+  double scale = 1.0;
+  int deviceWidth = 0;  // the DIB's pixels
+  int deviceHeight = 0;
   UniqueDc dc;
   UniqueBitmap dib;
   std::optional<ObjectSelection> dibSelected;  // declared after both: deselects first
@@ -204,27 +209,63 @@ struct PanelCanvas::State {
   UniqueBrush tiles;
 
   std::optional<FontRecord> record;
-  UniqueFont font;  // null: the stock default GUI font
+  UniqueFont font;        // null: the stock default GUI font
+  UniqueFont scaledFont;  // the font at the device scale, which texts are drawn with
   bool fontMade = false;
   int lineHeight = 0;
 
+  // A client coordinate in device pixels.
+  int Device(std::int64_t client) const {
+    return int(std::clamp<std::int64_t>(std::int64_t(std::floor(double(client) * scale + 0.5)),
+                                        INT_MIN / 2, INT_MAX / 2));
+  }
+  // The font in client pixels: its metrics lay out the lines alike at every scale.
   HFONT Font() {
-    if (!fontMade) {
-      if (record) {
-        const LOGFONTW logical = LogFontOf(*record);
-        font.reset(CreateFontIndirectW(&logical));
-      }
-      fontMade = true;
-    }
+    MakeFonts();
     return font ? font.get() : static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
+  }
+  HFONT DrawingFont() {
+    MakeFonts();
+    return scaledFont ? scaledFont.get() : Font();
+  }
+  void MakeFonts() {
+    if (fontMade)
+      return;
+    fontMade = true;
+    LOGFONTW logical{};
+    if (record) {
+      logical = LogFontOf(*record);
+      font.reset(CreateFontIndirectW(&logical));
+    } else if (GetObjectW(GetStockObject(DEFAULT_GUI_FONT), sizeof logical, &logical) == 0) {
+      return;
+    }
+    if (scale != 1.0) {
+      // A height of 0 is the system's choice; at a scale it is taken from the 1x font drawn.
+      if (logical.lfHeight == 0) {
+        ObjectSelection selected(dc.get(), Font());
+        TEXTMETRICW metrics{};
+        GetTextMetricsW(dc.get(), &metrics);
+        logical.lfHeight = -(metrics.tmHeight - metrics.tmInternalLeading);
+      }
+      logical.lfHeight = LONG(std::lround(double(logical.lfHeight) * scale));
+      logical.lfWidth = LONG(std::lround(double(logical.lfWidth) * scale));
+      scaledFont.reset(CreateFontIndirectW(&logical));
+    }
   }
   void PreparePicture(const PanelLook& look, Colour colour);
 };
 
 void PanelCanvas::State::PreparePicture(const PanelLook& look, Colour colour) {
-  const DecodedPicture decoded = DecodePicture(look.backgroundPicture);
+  DecodedPicture decoded = DecodePicture(look.backgroundPicture);
   if (decoded.IsNull())
     return;
+  // Above 1x the artwork's own 2x version stands in where it has one (exactly twice the size).
+  const int logicalWidth = decoded.Width(), logicalHeight = decoded.Height();
+  if (scale != 1.0 && !look.backgroundPictureAt2x.empty()) {
+    DecodedPicture at2x = DecodeImageFile(look.backgroundPictureAt2x);
+    if (at2x.Width() == 2 * logicalWidth && at2x.Height() == 2 * logicalHeight)
+      decoded = std::move(at2x);
+  }
   const int pw = decoded.Width(), ph = decoded.Height();
   std::vector<std::uint32_t> composed(static_cast<std::size_t>(pw) * ph);
   const std::uint32_t under = DibPixel(colour);
@@ -235,11 +276,16 @@ void PanelCanvas::State::PreparePicture(const PanelLook& look, Colour colour) {
           decoded.Alpha() == PictureAlpha::Opaque ? (p | 0xFF000000u) : Over(p, under);
     }
   picture = DecodedPicture::FromPixels(pw, ph, std::move(composed), PictureAlpha::Opaque);
-  placement = PicturePlacement(look.layout, pw, ph, width, height);
-  if (look.layout == PictureLayout::FitCentred &&
-      (placement.Width() != pw || placement.Height() != ph))
+  const PixelRect placed =
+      PicturePlacement(look.layout, logicalWidth, logicalHeight, width, height);
+  placement = {Device(placed.left), Device(placed.top), Device(placed.right),
+               Device(placed.bottom)};
+  if (look.layout == PictureLayout::Tiled && scale != 1.0)
+    placement = {0, 0, Device(logicalWidth), Device(logicalHeight)};
+  if (placement.Width() != pw || placement.Height() != ph)
     picture = Stretched(picture, placement.Width(), placement.Height());
   if (look.layout == PictureLayout::Tiled && !picture.IsNull()) {
+    const int pw = picture.Width(), ph = picture.Height();
     // A packed bottom-up DIB, the form every version of the pattern brush takes.
     BITMAPINFOHEADER header = TopDownInfo(pw, ph).bmiHeader;
     header.biHeight = ph;
@@ -252,14 +298,16 @@ void PanelCanvas::State::PreparePicture(const PanelLook& look, Colour colour) {
   }
 }
 
-PanelCanvas::PanelCanvas(int width, int height, const PanelLook& look)
+PanelCanvas::PanelCanvas(int width, int height, const PanelLook& look, double scale)
     : state_(std::make_unique<State>()) {
   State& s = *state_;
   const Colour colour =
       look.backgroundColour == kNoColour ? kButtonFace : look.backgroundColour & 0xFFFFFF;
   s.background.reset(CreateSolidBrush(ToColorRef(colour)));
+  s.scale = std::clamp(scale, 1.0, 4.0);
   if (width > 0 && height > 0) {
-    const BITMAPINFO info = TopDownInfo(width, height);
+    const int deviceWidth = s.Device(width), deviceHeight = s.Device(height);
+    const BITMAPINFO info = TopDownInfo(deviceWidth, deviceHeight);
     void* bits = nullptr;
     s.dib.reset(CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
     s.dc.reset(CreateCompatibleDC(nullptr));
@@ -268,6 +316,8 @@ PanelCanvas::PanelCanvas(int width, int height, const PanelLook& look)
       s.bits = static_cast<std::uint32_t*>(bits);
       s.width = width;
       s.height = height;
+      s.deviceWidth = deviceWidth;
+      s.deviceHeight = deviceHeight;
     }
   }
   if (s.bits != nullptr)
@@ -285,18 +335,23 @@ int PanelCanvas::Width() const {
 int PanelCanvas::Height() const {
   return state_->height;
 }
+double PanelCanvas::Scale() const {
+  return state_->scale;
+}
 
 PixelRows PanelCanvas::Rows() const {
   if (Empty())
     return {};
   // GDI may still hold drawing calls in its batch; the raw pixels must show them.
   GdiFlush();
-  return {state_->bits, state_->width, state_->height, state_->width};
+  return {state_->bits, state_->deviceWidth, state_->deviceHeight, state_->deviceWidth};
 }
 
-void PanelCanvas::PaintBackground(const PixelRect& rect) {
+void PanelCanvas::PaintBackground(const PixelRect& clientRect) {
   State& s = *state_;
   HDC dc = s.dc.get();
+  const PixelRect rect{s.Device(clientRect.left), s.Device(clientRect.top),
+                       s.Device(clientRect.right), s.Device(clientRect.bottom)};
   const RECT r{rect.left, rect.top, rect.right, rect.bottom};
   FillRect(dc, &r, s.background.get());
   if (s.picture.IsNull())
@@ -317,17 +372,17 @@ void PanelCanvas::PaintBackground(const PixelRect& rect) {
 void PanelCanvas::DrawLine(int x1, int y1, int x2, int y2, int width, Colour colour, int mode) {
   State& s = *state_;
   if (width <= 1) {
-    DrawThinLine(Rows(), x1, y1, x2, y2, DibPixel(colour), mode);
+    DrawThinLineScaled(Rows(), s.scale, x1, y1, x2, y2, DibPixel(colour), mode);
     return;
   }
-  const int maxWidth = 2 * (s.width + s.height) + 2;
-  UniquePen pen(CreatePen(PS_SOLID, std::min(width, maxWidth), ToColorRef(colour)));
+  const int maxWidth = 2 * (s.deviceWidth + s.deviceHeight) + 2;
+  UniquePen pen(CreatePen(PS_SOLID, std::min(s.Device(width), maxWidth), ToColorRef(colour)));
   if (!pen)
     return;
   ObjectSelection selected(s.dc.get(), pen.get());
   const int previous = SetROP2(s.dc.get(), mode + 1);
-  MoveToEx(s.dc.get(), x1, y1, nullptr);
-  LineTo(s.dc.get(), x2, y2);
+  MoveToEx(s.dc.get(), s.Device(x1), s.Device(y1), nullptr);
+  LineTo(s.dc.get(), s.Device(x2), s.Device(y2));
   SetROP2(s.dc.get(), previous);
 }
 
@@ -339,6 +394,7 @@ void PanelCanvas::SetFont(const std::optional<FontRecord>& font) {
   State& s = *state_;
   s.record = font;
   s.font.reset();
+  s.scaledFont.reset();
   s.fontMade = false;
   s.lineHeight = 0;
 }
@@ -358,19 +414,26 @@ void PanelCanvas::WriteLines(int x, std::span<const TextLine> lines, Colour colo
                              Colour background) {
   State& s = *state_;
   HDC dc = s.dc.get();
-  ObjectSelection selected(dc, s.Font());
+  ObjectSelection selected(dc, s.DrawingFont());
   SetTextAlign(dc, TA_LEFT | TA_TOP | TA_NOUPDATECP);
   SetTextColor(dc, ToColorRef(colour));
   SetBkMode(dc, background == kNoColour ? TRANSPARENT : OPAQUE);
   SetBkColor(dc, ToColorRef(background));
   for (const TextLine& line : lines)
-    TextOutW(dc, x, line.top, reinterpret_cast<const wchar_t*>(line.text.data()),
-             int(line.text.size()));
+    TextOutW(dc, s.Device(x), s.Device(line.top),
+             reinterpret_cast<const wchar_t*>(line.text.data()), int(line.text.size()));
 }
 
-void PanelCanvas::DrawPicture(const DecodedPicture& picture, std::int64_t left, std::int64_t top,
-                              std::int64_t width, std::int64_t height, bool mirrorX, bool mirrorY) {
+void PanelCanvas::DrawPicture(const DecodedPicture& picture, std::int64_t clientLeft,
+                              std::int64_t clientTop, std::int64_t clientWidth,
+                              std::int64_t clientHeight, bool mirrorX, bool mirrorY) {
   State& s = *state_;
+  auto device = [&](std::int64_t v) {
+    return s.scale == 1.0 ? v : std::int64_t(std::floor(double(v) * s.scale + 0.5));
+  };
+  const std::int64_t left = device(clientLeft), top = device(clientTop);
+  const std::int64_t width = device(clientLeft + clientWidth) - left;
+  const std::int64_t height = device(clientTop + clientHeight) - top;
   if (width * height > kMaxStretchedPixels) {
     SampleInto(Rows(), picture, left, top, width, height, mirrorX, mirrorY);
     return;
@@ -390,7 +453,8 @@ void PanelCanvas::DrawPicture(const DecodedPicture& picture, std::int64_t left, 
 
 void PanelCanvas::BlendPicture(const DecodedPicture& picture, float x, float y, float width,
                                float height) {
-  BlendWithGdiplus(state_->dc.get(), picture, x, y, width, height);
+  const float scale = float(state_->scale);
+  BlendWithGdiplus(state_->dc.get(), picture, x * scale, y * scale, width * scale, height * scale);
 }
 
 HDC PanelDc(const DrawPanel& panel) {
