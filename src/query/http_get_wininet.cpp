@@ -11,6 +11,7 @@
 #include <chrono>
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -43,6 +44,33 @@ bool IsExactGbkPair(unsigned char lead, unsigned char trail) {
   return WideCharToMultiByte(936, WC_NO_BEST_FIT_CHARS, wide, 1, back, sizeof back, nullptr,
                              &usedDefault) == 2 &&
          !usedDefault && back[0] == bytes[0] && back[1] == bytes[1];
+}
+
+// Whether the ANSI code page carries the bytes there and back, with no "\" among the
+// characters (WinINet makes it "/").
+bool SurvivesTheAnsiCodePage(const Text& bytes) {
+  if (bytes.empty())
+    return true;
+  const int size = static_cast<int>(bytes.size());
+  std::wstring wide(bytes.size(), L'\0');
+  const int wideLength = MultiByteToWideChar(CP_ACP, 0, bytes.data(), size, wide.data(), size);
+  wide.resize(static_cast<size_t>(wideLength > 0 ? wideLength : 0));
+  if (wide.empty() || wide.find(L'\\') != std::wstring::npos)
+    return false;
+  std::string back(bytes.size() * 2 + 4, '\0');
+  const int backLength = WideCharToMultiByte(CP_ACP, 0, wide.data(), wideLength, back.data(),
+                                             static_cast<int>(back.size()), nullptr, nullptr);
+  return backLength == size && back.compare(0, bytes.size(), bytes) == 0;
+}
+
+// The target as it is handed to WinINet. Under code page 936 and every single-byte code page
+// the GBK characters go raw; another double-byte code page (932, 949, 950) would read them as
+// its own characters and change them, so there every byte above 0x7F goes percent-encoded.
+Text WireTarget(const Text& target) {
+  const Text rawWhereExact = CodePageIndependentTarget(target, IsExactGbkPair);
+  if (SurvivesTheAnsiCodePage(rawWhereExact))
+    return rawWhereExact;
+  return CodePageIndependentTarget(target, [](unsigned char, unsigned char) { return false; });
 }
 
 DWORD Milliseconds(long seconds) {
@@ -178,7 +206,7 @@ void SendRequest(HINTERNET session, const UrlParts& url, const HttpLimits& limit
                                                    nullptr, INTERNET_SERVICE_HTTP, 0, 0));
   if (!hop.connection)
     return;
-  const Text target = CodePageIndependentTarget(url.target, IsExactGbkPair);
+  const Text target = WireTarget(url.target);
   LPCSTR acceptTypes[] = {"*/*", nullptr};
   InternetHandle request(
       HttpOpenRequestA(hop.connection.Get(), "GET", target.c_str(), "HTTP/1.0", nullptr,

@@ -36,7 +36,8 @@ using GbkPairCheck = bool (*)(unsigned char lead, unsigned char trail);
 // characters stay raw; "\" (which the system turns into "/", alone or as a trail byte), the
 // bytes of an incomplete or unassigned character (which code page 936 would swallow with the
 // byte after them), and space, control and DEL bytes are percent-encoded. A portal decodes both
-// forms alike.
+// forms alike. A check that refuses every pair encodes every byte above 0x7F, which no code page
+// changes.
 Text CodePageIndependentTarget(const Text& target, GbkPairCheck isExactPair);
 
 }  // namespace qc

@@ -90,6 +90,9 @@ TEST(RequestTargetTest, KeepsOnlyBytesThatEveryCodePageCarries) {
   };
   for (const Row& row : rows)
     EXPECT_EQ(CodePageIndependentTarget(row.target, exceptA2AB), row.sent) << row.rule;
+  EXPECT_EQ(CodePageIndependentTarget("/?city=" + Gbk("岳阳") + "&x=\x81\\",
+                                      [](unsigned char, unsigned char) { return false; }),
+            "/?city=%D4%C0%D1%F4&x=%81%5C");
 }
 
 }  // namespace
