@@ -7,8 +7,11 @@
 #include <map>
 #include <mutex>
 
+#include <zlib.h>
+
 #include "portal/city_page.h"
 #include "portal/city_table.h"
+#include "portal/condition_icons.h"
 #include "portal/gbk.h"
 
 namespace qc::portal {
@@ -28,7 +31,21 @@ constexpr NamedFault kCityFaults[] = {
     {"fault-garbage", CityFault::Garbage},    {"fault-backtrack", CityFault::Backtrack},
 };
 
+struct NamedIconFault {
+  std::string_view name;
+  IconFault fault;
+};
+constexpr NamedIconFault kIconFaults[] = {
+    {"fault-1000", IconFault::Exactly1000},      {"fault-1001", IconFault::Exactly1001},
+    {"fault-errorpage", IconFault::ErrorPage},   {"fault-iconstall", IconFault::Stall},
+    {"fault-icondrip", IconFault::Drip},         {"fault-iconcut", IconFault::Cut},
+    {"fault-iconreset", IconFault::Reset},       {"fault-cutpng", IconFault::CutPng},
+    {"fault-hugepng", IconFault::HugePng},       {"fault-endlesspng", IconFault::EndlessPng},
+};
+
 constexpr std::string_view kPngSignature("\x89PNG\r\n\x1a\n", 8);
+// The picture the partial, dripping and cut icons are taken from.
+constexpr char kWholeIconName[] = "qing.png";
 
 // Pads an HTML text with a comment of spaces to exactly `length` bytes.
 std::string PaddedHtml(std::string html, std::size_t length) {
@@ -148,6 +165,74 @@ std::string ErrorPage() {
                     2000);
 }
 
+std::string WholeIcon() {
+  const auto icon = ConditionIcon(kWholeIconName);
+  return std::string(icon.begin(), icon.end());
+}
+
+void AppendBigEndian(std::string& out, std::uint32_t value) {
+  for (int shift = 24; shift >= 0; shift -= 8)
+    out += static_cast<char>((value >> shift) & 0xFF);
+}
+
+void AppendChunk(std::string& png, std::string_view type, std::string_view data) {
+  AppendBigEndian(png, static_cast<std::uint32_t>(data.size()));
+  const std::string typed = std::string(type) + std::string(data);
+  png += typed;
+  AppendBigEndian(png, static_cast<std::uint32_t>(crc32(
+                           0, reinterpret_cast<const Bytef*>(typed.data()), typed.size())));
+}
+
+// A white one-bit picture of kHugePngSide pixels square: valid, and tiny once compressed.
+std::string HugePng() {
+  const std::size_t rowBytes = 1 + (kHugePngSide + 7) / 8;
+  std::string raw;
+  raw.reserve(rowBytes * kHugePngSide);
+  for (int y = 0; y < kHugePngSide; ++y) {
+    raw += '\0';  // no filter
+    raw.append(rowBytes - 1, '\xFF');
+  }
+  uLongf packedSize = compressBound(raw.size());
+  std::string packed(packedSize, '\0');
+  compress2(reinterpret_cast<Bytef*>(packed.data()), &packedSize,
+            reinterpret_cast<const Bytef*>(raw.data()), raw.size(), Z_BEST_COMPRESSION);
+  packed.resize(packedSize);
+
+  std::string header;
+  AppendBigEndian(header, kHugePngSide);
+  AppendBigEndian(header, kHugePngSide);
+  header += std::string("\x01\x00\x00\x00\x00", 5);  // depth 1, greyscale, no interlace
+  std::string png(kPngSignature);
+  AppendChunk(png, "IHDR", header);
+  AppendChunk(png, "IDAT", packed);
+  AppendChunk(png, "IEND", "");
+  return png;
+}
+
+std::string BuildIconFaultBody(IconFault fault) {
+  switch (fault) {
+    case IconFault::Exactly1000:
+      return SignedIcon(1000);
+    case IconFault::Exactly1001:
+      return SignedIcon(1001);
+    case IconFault::ErrorPage:
+      return ErrorPage();
+    case IconFault::Stall:
+      return {};
+    case IconFault::Drip:
+    case IconFault::Cut:
+    case IconFault::Reset:
+      return WholeIcon();
+    case IconFault::CutPng:
+      return WholeIcon().substr(0, kCutPngBytes);
+    case IconFault::HugePng:
+      return HugePng();
+    case IconFault::EndlessPng:
+      return std::string(kPngSignature);
+  }
+  return {};
+}
+
 constexpr std::string_view kHugeFillerLine =
     "<!-- page cache block, kept for the mirror servers ........ -->\n";
 
@@ -172,13 +257,19 @@ std::string_view CityFaultName(CityFault fault) {
 std::optional<IconFault> IconFaultNamed(std::string_view name) {
   if (name.size() > 2 && name.substr(name.size() - 2) == "_1")
     name.remove_suffix(2);
-  if (name == "fault-1000")
-    return IconFault::Exactly1000;
-  if (name == "fault-1001")
-    return IconFault::Exactly1001;
-  if (name == "fault-errorpage")
-    return IconFault::ErrorPage;
+  for (const NamedIconFault& entry : kIconFaults) {
+    if (entry.name == name)
+      return entry.fault;
+  }
   return std::nullopt;
+}
+
+std::string_view IconFaultName(IconFault fault) {
+  for (const NamedIconFault& entry : kIconFaults) {
+    if (entry.fault == fault)
+      return entry.name;
+  }
+  return {};
 }
 
 const std::string& CityFaultBody(CityFault fault) {
@@ -222,9 +313,30 @@ std::string RedirectLocation() {
 }
 
 const std::string& IconFaultBody(IconFault fault) {
-  static const std::array<std::string, 3> bodies = {SignedIcon(1000), SignedIcon(1001),
-                                                    ErrorPage()};
-  return bodies[static_cast<std::size_t>(fault)];
+  static std::mutex mutex;
+  static std::map<IconFault, std::string> bodies;
+  std::lock_guard lock(mutex);
+  auto found = bodies.find(fault);
+  if (found == bodies.end())
+    found = bodies.emplace(fault, BuildIconFaultBody(fault)).first;
+  return found->second;
+}
+
+void EndlessBodyChunk(std::size_t offset, std::size_t length, std::string& out) {
+  static constexpr std::string_view kFiller = "endless icon body, never finished.......\n";
+  while (length > 0) {
+    std::size_t piece = 0;
+    if (offset < kPngSignature.size()) {
+      piece = std::min(length, kPngSignature.size() - offset);
+      out.append(kPngSignature.substr(offset, piece));
+    } else {
+      const std::size_t inLine = (offset - kPngSignature.size()) % kFiller.size();
+      piece = std::min(length, kFiller.size() - inLine);
+      out.append(kFiller.substr(inLine, piece));
+    }
+    offset += piece;
+    length -= piece;
+  }
 }
 
 const std::string& NotFoundBody() {

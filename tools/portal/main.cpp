@@ -1,6 +1,6 @@
 // qingchuang-portal: the portal simulator as a program, for the demo and for trying the client
 // by hand. Prints "listening on 127.0.0.1:PORT", then every request line as it arrived (raw GBK
-// bytes), until SIGINT or SIGTERM.
+// bytes), until SIGINT or SIGTERM. --icon-fault makes every icon request misbehave in one way.
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -16,8 +16,10 @@ namespace {
 
 void Usage(const char* program) {
   std::fprintf(stderr,
-               "usage: %s [--port N] [--quiet]\n  --port N  listen on 127.0.0.1:N (default 8765; 0 "
-               "picks a free port)\n  --quiet   do not print request lines\n",
+               "usage: %s [--port N] [--quiet] [--icon-fault NAME]\n  --port N  listen on "
+               "127.0.0.1:N (default 8765; 0 picks a free port)\n  --quiet   do not print request "
+               "lines\n  --icon-fault NAME  answer every icon request with that icon fault "
+               "(fault-iconstall, fault-icondrip, ...)\n",
                program);
 }
 
@@ -34,6 +36,7 @@ std::optional<int> ParsePort(const char* text) {
 int main(int argc, char** argv) {
   int port = 8765;
   bool quiet = false;
+  std::optional<qc::portal::IconFault> iconFault;
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--port") == 0 && i + 1 < argc) {
       std::optional<int> parsed = ParsePort(argv[++i]);
@@ -44,6 +47,12 @@ int main(int argc, char** argv) {
       port = *parsed;
     } else if (std::strcmp(argv[i], "--quiet") == 0) {
       quiet = true;
+    } else if (std::strcmp(argv[i], "--icon-fault") == 0 && i + 1 < argc) {
+      iconFault = qc::portal::IconFaultNamed(argv[++i]);
+      if (!iconFault) {
+        Usage(argv[0]);
+        return 2;
+      }
     } else {
       Usage(argv[0]);
       return std::strcmp(argv[i], "--help") == 0 ? 0 : 2;
@@ -72,6 +81,7 @@ int main(int argc, char** argv) {
   };
   try {
     qc::portal::PortalServer server(port, print);
+    server.SetIconFault(iconFault);
     std::printf("listening on %s\n", server.Host().c_str());
     std::fflush(stdout);
     startup.unlock();
