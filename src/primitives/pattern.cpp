@@ -143,13 +143,15 @@ MatchResult SearchPattern(const Pattern& pattern, const Text& text, int start,
   return ToMatchResult(match, Begin(text));
 }
 
-std::vector<MatchResult> SearchAllPatterns(const Pattern& pattern, const Text& text) {
+std::vector<MatchResult> SearchAllPatterns(const Pattern& pattern, const Text& text,
+                                           std::size_t maxMatches) {
   std::vector<MatchResult> results;
   if (!pattern.compiled_)
     return results;
   EngineMatch match;
   TextIterator from = Begin(text);
-  while (from != End(text) && SearchRange(pattern.compiled_->regex, from, End(text), match)) {
+  while (results.size() < maxMatches && from != End(text) &&
+         SearchRange(pattern.compiled_->regex, from, End(text), match)) {
     results.push_back(ToMatchResult(match, Begin(text)));
     const TextIterator matchEnd = match[0].second;
     if (match[0].first != matchEnd) {

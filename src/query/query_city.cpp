@@ -1,13 +1,14 @@
 #include "query/query_city.h"
 
-#include "program/form_state.h"
 #include "followed/recent_list.h"
 #include "primitives/pattern.h"
+#include "program/form_state.h"
 #include "query/forecast_section.h"
 #include "query/http_get.h"
 #include "query/info_section.h"
 #include "query/nearby_section.h"
 #include "query/portal_host.h"
+#include "query/query_budget.h"
 #include "query/query_observer.h"
 #include "query/today_font.h"
 #include "query/today_section.h"
@@ -71,10 +72,13 @@ Text ContentSliceOf(const Text& page) {
 
 void QueryCity(const Text& city) {
   const ObservedQuery observed(city);
+  const QueryBudget budget;
   FormState& form = Form();
   form.searchBox.Set(Text());
 
-  const Text page = BytesToText(HttpGet(CityPageUrl(city)));
+  // A page cut short by the budget is used as far as it came, like any page a failed read cut.
+  const Text page =
+      BytesToText(HttpFetch(CityPageUrl(city), HttpCallBounds{std::nullopt, QueryDeadline()}).body);
   if (TextLength(page) <= kShortestPage)
     return;
 

@@ -36,11 +36,11 @@ struct NamedIconFault {
   IconFault fault;
 };
 constexpr NamedIconFault kIconFaults[] = {
-    {"fault-1000", IconFault::Exactly1000},      {"fault-1001", IconFault::Exactly1001},
-    {"fault-errorpage", IconFault::ErrorPage},   {"fault-iconstall", IconFault::Stall},
-    {"fault-icondrip", IconFault::Drip},         {"fault-iconcut", IconFault::Cut},
-    {"fault-iconreset", IconFault::Reset},       {"fault-cutpng", IconFault::CutPng},
-    {"fault-hugepng", IconFault::HugePng},       {"fault-endlesspng", IconFault::EndlessPng},
+    {"fault-1000", IconFault::Exactly1000},    {"fault-1001", IconFault::Exactly1001},
+    {"fault-errorpage", IconFault::ErrorPage}, {"fault-iconstall", IconFault::Stall},
+    {"fault-icondrip", IconFault::Drip},       {"fault-iconcut", IconFault::Cut},
+    {"fault-iconreset", IconFault::Reset},     {"fault-cutpng", IconFault::CutPng},
+    {"fault-hugepng", IconFault::HugePng},     {"fault-endlesspng", IconFault::EndlessPng},
 };
 
 constexpr std::string_view kPngSignature("\x89PNG\r\n\x1a\n", 8);
@@ -151,13 +151,6 @@ std::string BuildFaultBody(CityFault fault) {
   return {};
 }
 
-std::string SignedIcon(std::size_t length) {
-  std::string body(kPngSignature);
-  for (std::size_t i = body.size(); i < length; ++i)
-    body += static_cast<char>(i * 7);
-  return body;
-}
-
 std::string ErrorPage() {
   return PaddedHtml(ToGbk("<html><head><title>500 Internal Server Error</title></head><body>"
                           "<h1>服务器内部错误</h1><p>图片服务暂时不可用，请稍后再试。</p>"
@@ -179,8 +172,8 @@ void AppendChunk(std::string& png, std::string_view type, std::string_view data)
   AppendBigEndian(png, static_cast<std::uint32_t>(data.size()));
   const std::string typed = std::string(type) + std::string(data);
   png += typed;
-  AppendBigEndian(png, static_cast<std::uint32_t>(crc32(
-                           0, reinterpret_cast<const Bytef*>(typed.data()), typed.size())));
+  AppendBigEndian(png, static_cast<std::uint32_t>(
+                           crc32(0, reinterpret_cast<const Bytef*>(typed.data()), typed.size())));
 }
 
 // A white one-bit picture of kHugePngSide pixels square: valid, and tiny once compressed.
@@ -209,12 +202,36 @@ std::string HugePng() {
   return png;
 }
 
+// A whole one-pixel PNG, padded with a text chunk to exactly `length` bytes.
+std::string PaddedPng(std::size_t length) {
+  const std::string pixel("\0\0", 2);  // no filter, one black grey pixel
+  uLongf packedSize = compressBound(pixel.size());
+  std::string packed(packedSize, '\0');
+  compress2(reinterpret_cast<Bytef*>(packed.data()), &packedSize,
+            reinterpret_cast<const Bytef*>(pixel.data()), pixel.size(), Z_BEST_COMPRESSION);
+  packed.resize(packedSize);
+  std::string header;
+  AppendBigEndian(header, 1);
+  AppendBigEndian(header, 1);
+  header += std::string("\x08\x00\x00\x00\x00", 5);
+  std::string png(kPngSignature);
+  AppendChunk(png, "IHDR", header);
+  AppendChunk(png, "IDAT", packed);
+  const std::size_t fixed = png.size() + 12 + 12;  // the padding chunk's frame and IEND
+  std::string text = "Comment";
+  text += '\0';
+  text.append(length - fixed - text.size(), '.');
+  AppendChunk(png, "tEXt", text);
+  AppendChunk(png, "IEND", "");
+  return png;
+}
+
 std::string BuildIconFaultBody(IconFault fault) {
   switch (fault) {
     case IconFault::Exactly1000:
-      return SignedIcon(1000);
+      return PaddedPng(1000);
     case IconFault::Exactly1001:
-      return SignedIcon(1001);
+      return PaddedPng(1001);
     case IconFault::ErrorPage:
       return ErrorPage();
     case IconFault::Stall:

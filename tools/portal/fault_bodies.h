@@ -27,8 +27,8 @@
 //
 // Icon faults, for GET /images/yb3/78_78/NAME.png (also NAME_1.png), or for every icon request
 // once PortalServer::SetIconFault names one:
-//   fault-1000       1000 bytes starting with the PNG signature
-//   fault-1001       1001 bytes starting with the PNG signature
+//   fault-1000       a whole PNG of one pixel, padded to exactly 1000 bytes
+//   fault-1001       the same padded to exactly 1001 bytes
 //   fault-errorpage  a 2000-byte HTML error page with status 200
 //   fault-iconstall  no answer at all until PortalServer::SetStallDelay has passed; then status
 //                    503 and an empty body
