@@ -1,8 +1,10 @@
 #pragma once
 // Shows a DrawPanel's persistent image in the window, with the panel's border, and hands the
-// pointer events of 画板_关注 to its handlers in client coordinates.
+// pointer events of 画板_关注 that fall in its client area to its handlers, in client
+// coordinates.
 
 #include <QWidget>
+#include <optional>
 
 #include "drawing/draw_panel.h"
 #include "program/form_table.h"
@@ -27,6 +29,9 @@ class PanelView : public QWidget {
   bool event(QEvent* event) override;
 
  private:
+  // The event's point in the panel's client coordinates; none on the border around them.
+  std::optional<QPoint> ClientPoint(const QMouseEvent& event) const;
+
   DrawPanel& panel_;
   PointerEvents pointer_;
   int edge_;

@@ -227,6 +227,83 @@ TEST_P(TypedQueryMeets, Fault) {
 INSTANTIATE_TEST_SUITE_P(Portal, TypedQueryMeets, ::testing::ValuesIn(kPortalFaults),
                          [](const auto& info) { return std::string(info.param.test); });
 
+// ---- A start-up whose every icon request meets a misbehaving picture server ----
+
+struct IconServerFault {
+  const char* test;
+  portal::IconFault fault;
+  std::vector<std::string> options;
+  // How many icons the query asks for: after one has timed out, it asks for no more.
+  std::size_t iconRequests;
+  double maxSeconds;
+};
+
+// The start-up query of 岳阳 draws ten icons: the today pair and the pairs of the four forecast
+// days that fit the strip. Two of them are one picture, asked for once when it is kept.
+constexpr std::size_t kYueyangIconRequests = 10;
+constexpr std::size_t kYueyangIcons = 9;
+
+const IconServerFault kIconServerFaults[] = {
+    // Each icon would wait out the whole transfer time-out; one does.
+    {"Stalled", portal::IconFault::Stall, {"--http-timeout", "2"}, 1, 8},
+    // Never idle long enough for the inactivity limit: the query's budget ends it.
+    {"Dripping", portal::IconFault::Drip, {"--query-budget-ms", "2500"}, 1, 8},
+    {"CutShort", portal::IconFault::Cut, {}, kYueyangIconRequests, 8},
+    {"Reset", portal::IconFault::Reset, {}, kYueyangIconRequests, 8},
+    {"CutPicture", portal::IconFault::CutPng, {}, kYueyangIconRequests, 8},
+    {"HugePicture", portal::IconFault::HugePng, {}, kYueyangIconRequests, 8},
+    {"EndlessBody", portal::IconFault::EndlessPng, {}, kYueyangIconRequests, 8},
+};
+
+void PrintTo(const IconServerFault& fault, std::ostream* out) {
+  *out << fault.test;
+}
+
+class StartUpMeets : public ::testing::TestWithParam<IconServerFault> {
+ protected:
+  ProbeRunner probe;
+};
+
+std::uintmax_t FolderBytes(const fs::path& folder) {
+  std::uintmax_t bytes = 0;
+  for (const fs::directory_entry& entry : fs::recursive_directory_iterator(folder)) {
+    if (entry.is_regular_file())
+      bytes += entry.file_size();
+  }
+  return bytes;
+}
+
+TEST_P(StartUpMeets, IconFault) {
+  const IconServerFault& fault = GetParam();
+  probe.Portal().SetStallDelay(std::chrono::seconds(60));
+  probe.Portal().SetDripInterval(std::chrono::milliseconds(300));
+  probe.Portal().SetIconFault(fault.fault);
+
+  const Clock::time_point start = Clock::now();
+  const ProbeResult result = probe.Run(fault.options);
+  const double seconds = SecondsSince(start);
+  ASSERT_EQ(result.exitCode, 0);
+  EXPECT_LT(seconds, fault.maxSeconds);
+  EXPECT_EQ(probe.Portal().IconRequests().size(), fault.iconRequests);
+  // Every text is drawn; the icons' places stay empty, and nothing broken is kept.
+  EXPECT_GE(LastQueryTexts(result.final, "画板_未来").size(), 40u);
+  EXPECT_EQ(CountIcons(probe.RunDir() / "TP").whole, 0);
+  EXPECT_LT(FolderBytes(probe.RunDir() / "TP"), 1024u);
+
+  // One bad moment of the portal leaves no icon broken for good: the next start, with the
+  // portal well again, fetches and keeps them all.
+  probe.Portal().SetIconFault(std::nullopt);
+  probe.Portal().ClearRequests();
+  ASSERT_EQ(probe.Run({}).exitCode, 0);
+  EXPECT_EQ(probe.Portal().IconRequests().size(), kYueyangIcons);
+  const IconCensus icons = CountIcons(probe.RunDir() / "TP");
+  EXPECT_EQ(icons.whole, static_cast<int>(kYueyangIcons));
+  EXPECT_EQ(icons.broken, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Portal, StartUpMeets, ::testing::ValuesIn(kIconServerFaults),
+                         [](const auto& info) { return std::string(info.param.test); });
+
 // The portal goes away midway: the query after that finds its port closed.
 TEST(PortalGoneAway, ConnectionsRefusedAfterAGoodStartUp) {
   std::unique_ptr<PortalGate> gate;
