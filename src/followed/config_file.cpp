@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "program/globals.h"
 #include "primitives/files.h"
 #include "primitives/profile.h"
+#include "program/globals.h"
 
 namespace qc {
 
@@ -13,6 +13,9 @@ Text ConfigPath() {
 }
 Text IconFolderPath() {
   return ConcatText({RunDirectory, "\\TP"});
+}
+Text ConfigLockPath() {
+  return ConcatText({RunDirectory, "\\Configuration.ini.lock"});
 }
 
 const Text& DefaultConfiguration() {

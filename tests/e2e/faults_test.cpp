@@ -16,9 +16,11 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <map>
 #include <memory>
 #include <random>
 #include <set>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -589,6 +591,117 @@ TEST(KilledWhileWriting, ConfigurationAndIconsAreWholeOrAbsent) {
   // And it cleans up after the writers it replaces.
   EXPECT_THAT(TemporaryFiles(run), ElementsAre());
   EXPECT_THAT(TemporaryFiles(run / "TP"), ElementsAre());
+}
+
+// ---- Two copies of the program in one folder ----
+
+// A copy of the program recording cities (recent_adder_main.cpp), and the pipes to talk to it.
+class RecentAdder {
+ public:
+  explicit RecentAdder(const fs::path& runDir) {
+    std::vector<std::string> args = {QC_RECENT_ADDER_PATH, runDir.string()};
+    std::vector<char*> argv;
+    for (std::string& arg : args)
+      argv.push_back(arg.data());
+    argv.push_back(nullptr);
+    int commands[2];
+    int answers[2];
+    if (pipe2(commands, O_CLOEXEC) != 0 || pipe2(answers, O_CLOEXEC) != 0)
+      return;
+    pid_ = fork();
+    if (pid_ == 0) {
+      dup2(commands[0], STDIN_FILENO);
+      dup2(answers[1], STDOUT_FILENO);
+      execv(argv[0], argv.data());
+      _exit(127);
+    }
+    close(commands[0]);
+    close(answers[1]);
+    commands_ = commands[1];
+    answers_ = answers[0];
+    ready_ = Line() == "ready";
+  }
+  ~RecentAdder() {
+    close(commands_);
+    int status = 0;
+    waitpid(pid_, &status, 0);
+    close(answers_);
+  }
+  bool Ready() const { return ready_; }
+  // Records the cities, given in UTF-8 and separated by spaces, as one fresh start would.
+  void Record(const std::string& cities) {
+    const std::string line = cities + "\n";
+    ASSERT_EQ(write(commands_, line.data(), line.size()), static_cast<ssize_t>(line.size()));
+  }
+  std::string Line() {
+    std::string line;
+    char c = 0;
+    while (read(answers_, &c, 1) == 1 && c != '\n')
+      line += c;
+    return line;
+  }
+
+ private:
+  pid_t pid_ = -1;
+  int commands_ = -1;
+  int answers_ = -1;
+  bool ready_ = false;
+};
+
+// The names of keys 1 to A of the recent list, in UTF-8.
+std::vector<std::string> RecentNames(const std::string& configGbk) {
+  std::map<std::string, std::string> keys;
+  std::istringstream lines(Utf8(configGbk));
+  std::string line;
+  int count = 0;
+  while (std::getline(lines, line)) {
+    if (!line.empty() && line.back() == '\r')
+      line.pop_back();
+    const std::size_t equals = line.find('=');
+    if (equals == std::string::npos)
+      continue;
+    if (line.substr(0, equals) == "A")
+      count = std::stoi(line.substr(equals + 1));
+    else
+      keys[line.substr(0, equals)] = line.substr(equals + 1);
+  }
+  std::vector<std::string> names;
+  for (int key = 1; key <= count; ++key)
+    names.push_back(keys[std::to_string(key)]);
+  return names;
+}
+
+// Each round starts both copies on the default list at the same moment. What both leave must be
+// what one after the other would have left: every city there while the list has room, and no
+// city in two rows once it is full.
+TEST(TwoCopiesInOneFolder, RecordingAtOnceLosesAndRepeatsNoCity) {
+  ProbeRunner probe;
+  const fs::path config = probe.RunDir() / "Configuration.ini";
+  RecentAdder first(probe.RunDir());
+  RecentAdder second(probe.RunDir());
+  ASSERT_TRUE(first.Ready());
+  ASSERT_TRUE(second.Ready());
+
+  const std::set<std::string> all = {"岳阳", "北京", "上海", "广州", "深圳"};
+  int lost = 0;
+  int repeated = 0;
+  for (int round = 0; round < 40; ++round) {
+    const bool fill = round % 2 == 1;
+    WriteBytes(config, kFirstStart);
+    first.Record(fill ? "北京 上海 广州 深圳" : "北京 上海");
+    second.Record(fill ? "广州 深圳 杭州 南京" : "广州 深圳");
+    ASSERT_EQ(first.Line(), "done");
+    ASSERT_EQ(second.Line(), "done");
+    const std::vector<std::string> names = RecentNames(ReadBytes(config));
+    const std::set<std::string> distinct(names.begin(), names.end());
+    if (!fill && (names.size() != all.size() || distinct != all))
+      ++lost;
+    // Seven cities were recorded: the list is full, each city in one row.
+    if (fill && (names.size() != 6 || distinct.size() != 6))
+      ++repeated;
+  }
+  EXPECT_EQ(lost, 0);
+  EXPECT_EQ(repeated, 0);
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include <set>
 #include <string>
 
+#include "primitives/file_lock.h"
 #include "primitives/native_path.h"
 #include "support/gbk_literal.h"
 
@@ -308,6 +309,25 @@ TEST_F(FilesTest, AbandonedWritesOfDeadWritersAreRemovedAndNothingElse) {
   EXPECT_EQ(Entries(dir_), (std::set<std::string>(names.begin() + 2, names.end())));
   RemoveAbandonedWrites("");
   RemoveAbandonedWrites(At("missing"));
+}
+
+TEST_F(FilesTest, ALockIsHeldByOneAtATimeAndWaitedForBoundedly) {
+  using std::chrono::milliseconds;
+  const Text path = At("Configuration.ini.lock");
+  {
+    const FileLock first(path, milliseconds(0));
+    ASSERT_TRUE(first.Held());
+    const auto start = std::chrono::steady_clock::now();
+    const FileLock second(path, milliseconds(150));
+    const auto waited = std::chrono::steady_clock::now() - start;
+    EXPECT_FALSE(second.Held());
+    EXPECT_GE(waited, milliseconds(150));
+    EXPECT_LT(waited, milliseconds(1000));
+  }
+  EXPECT_TRUE(FileLock(path, milliseconds(0)).Held());
+  // Where no lock file can be made there is no lock, and no wait for one.
+  EXPECT_FALSE(FileLock(At("missing\\x.lock"), milliseconds(5000)).Held());
+  EXPECT_FALSE(FileLock("", milliseconds(0)).Held());
 }
 
 }  // namespace
