@@ -11,6 +11,7 @@
 
 #include "primitives/native_path.h"
 #include "support/gbk_literal.h"
+#include "support/ordinary_user.h"
 
 namespace qc {
 namespace {
@@ -315,16 +316,46 @@ TEST_F(ProfileTest, OversizedOrOddFilesAreLeftAlone) {
   EXPECT_FALSE(WriteProfileText(ini_, "s", "k", "2"));
 }
 
-TEST_F(ProfileTest, ReadOnlyFolderKeepsTheOldFile) {
+// A folder the user may not write, holding a file the user may: the write lands in the file, as
+// it does with the platform's profile functions. A file the user may not write is kept.
+TEST_F(ProfileTest, AReadOnlyFolderStillTakesWritesToAWritableFile) {
   const std::string before = "[s]\r\nk=1\r\n";
   Put(before);
-  fs::permissions(dir_, fs::perms::owner_read | fs::perms::owner_exec);
-  // Root writes into read-only folders; find out by trying.
-  if (std::ofstream(dir_ / "probe"))
-    GTEST_SKIP() << "this user can write into read-only folders";
-  EXPECT_FALSE(WriteProfileText(ini_, "s", "k", "2"));
-  EXPECT_EQ(Content(), before);
+  fs::permissions(File(), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                              fs::perms::group_write | fs::perms::others_read |
+                              fs::perms::others_write);
+  const fs::perms readOnlyFolder = fs::perms::owner_read | fs::perms::owner_exec |
+                                   fs::perms::group_read | fs::perms::group_exec |
+                                   fs::perms::others_read | fs::perms::others_exec;
+  fs::permissions(dir_, readOnlyFolder);
+  EXPECT_EQ(test::AsOrdinaryUser([&] { return WriteProfileText(ini_, "s", "k", "2"); }), true);
+  EXPECT_EQ(Content(), "[s]\r\nk=2\r\n");
+
+  fs::permissions(dir_, fs::perms::owner_all);
+  fs::permissions(File(), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                              fs::perms::others_read);
+  fs::permissions(dir_, readOnlyFolder);
+  EXPECT_EQ(test::AsOrdinaryUser([&] { return WriteProfileText(ini_, "s", "k", "3"); }), false);
+  EXPECT_EQ(Read("s", "k"), "2");
+}
+
+// An editor's UTF-8 byte-order mark belongs to no line; a UTF-16 file is none these functions
+// can read or extend.
+TEST_F(ProfileTest, ByteOrderMarks) {
+  const std::string mark = "\xEF\xBB\xBF";
+  Put(mark + "[s]\r\nk=1\r\n[t]\r\nx=y\r\n");
   EXPECT_EQ(Read("s", "k"), "1");
+  EXPECT_TRUE(WriteProfileText(ini_, "s", "k", "2"));
+  EXPECT_TRUE(WriteProfileText(ini_, "s", "n", "3"));
+  EXPECT_EQ(Content(), mark + "[s]\r\nk=2\r\nn=3\r\n[t]\r\nx=y\r\n");
+
+  for (const std::string& utf16 : {std::string("\xFF\xFE[\0s\0]\0\r\0\n\0k\0=\0001\0", 18),
+                                   std::string("\xFE\xFF\0[\0s\0]\0\r\0\n\0k\0=\0001", 18)}) {
+    Put(utf16);
+    EXPECT_EQ(Read("s", "k"), "");
+    EXPECT_FALSE(WriteProfileText(ini_, "s", "k", "2"));
+    EXPECT_EQ(Content(), utf16);
+  }
 }
 
 }  // namespace
