@@ -1,6 +1,8 @@
 // The four painting sections on synthetic content slices and on the simulator's pages.
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include "followed/config_file.h"
 #include "portal/city_page.h"
 #include "program/form_state.h"
@@ -242,6 +244,24 @@ TEST_F(SectionsTest, ForecastColumnsThresholdsAndOnlyTheDaysThatFit) {
   EXPECT_EQ(images[0].path, RunDirectory + "\\TP\\qing.PNG");
   EXPECT_EQ(images[3].path, RunDirectory + "\\TP\\xiaoyu_1.PNG");
   EXPECT_EQ(images[5].path, RunDirectory + "\\TP\\xiaoxue_1.PNG");
+}
+
+// The day pattern's lazy gaps cross whatever lies between its tags, however long; the engine's
+// budget grows with the text, so a long stretch inside a day loses no day.
+TEST_F(SectionsTest, ForecastDaysAreFoundAcrossMegabytesOfFiller) {
+  std::string filler;
+  while (filler.size() < 3 * 1024 * 1024)
+    filler += "<p class=\"ad\"><a href=\"/ad\">filler</a></p>\n";
+  const std::string day = Day("2日", "晴", "北风", "3级", "晴", "北风", "3级");
+  std::string first = Day("1日", "晴", "北风", "3级", "晴", "北风", "3级");
+  first.insert(first.find("<li>"), filler);
+  const Text content = Gbk("载入中未来" + first + day + day + day + "订阅天气短信");
+  const auto start = std::chrono::steady_clock::now();
+  const std::vector<ForecastDayTexts> days = ScrapeForecastDays(content);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+  ASSERT_EQ(days.size(), 4u);
+  EXPECT_EQ(Utf8(days[0][1]), "1日");
+  EXPECT_EQ(Utf8(days[0][4]), "晴");
 }
 
 TEST_F(SectionsTest, ForecastMarkersMissingOrOutOfOrderDrawNothing) {
