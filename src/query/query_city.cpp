@@ -21,6 +21,17 @@ constexpr char kAirportMarker[] =
     "\xBB\xFA\xB3\xA1\xCC\xEC\xC6\xF8\xB9\xF6\xB6\xAF";  // 机场天气滚动
 
 QueryObserver* g_observer = nullptr;
+bool g_running = false;
+
+// A query is never entered twice: the window takes no input while a transfer waits, and a call
+// that arrives all the same, from a window that let input through, is dropped.
+class RunningQuery {
+ public:
+  RunningQuery() { g_running = true; }
+  ~RunningQuery() { g_running = false; }
+  RunningQuery(const RunningQuery&) = delete;
+  RunningQuery& operator=(const RunningQuery&) = delete;
+};
 
 // Tells the observer of the query's end on every way out of QueryCity.
 class ObservedQuery {
@@ -71,6 +82,9 @@ Text ContentSliceOf(const Text& page) {
 }
 
 void QueryCity(const Text& city) {
+  if (g_running)
+    return;
+  const RunningQuery running;
   const ObservedQuery observed(city);
   const QueryBudget budget;
   FormState& form = Form();

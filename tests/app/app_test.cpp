@@ -253,7 +253,8 @@ TEST_F(WindowDuringQuery, InputDuringAQueryStartsNoSecondQuery) {
   CitySlots.Set(1, Gbk("岳阳"));
   bool visibleAtEnd = false;
   QTimer::singleShot(200, window_.get(), [this] {
-    Form().searchBox.SetFromView(Gbk("北京"));
+    QKeyEvent typed(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, "a");
+    QApplication::sendEvent(window_->SearchBoxWidget(), &typed);
     QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, "\r");
     QApplication::sendEvent(window_->SearchBoxWidget(), &enter);
     Press(window_->FollowedPanelView(), QPoint(50, 31));
@@ -265,6 +266,9 @@ TEST_F(WindowDuringQuery, InputDuringAQueryStartsNoSecondQuery) {
   visibleAtEnd = window_->isVisible();
   EXPECT_EQ(depth.deepest, 1);
   EXPECT_EQ(portal_->CityRequests(), std::vector<std::string>{"fault-slow"});
+  // Neither the typing nor the press on a row reached the search box.
+  EXPECT_EQ(Form().searchBox.Get(), "");
+  EXPECT_TRUE(window_->SearchBoxWidget()->text().isEmpty());
   EXPECT_TRUE(visibleAtEnd);
   // The close is carried out once the query has ended.
   QCoreApplication::processEvents();

@@ -2,9 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include "portal/city_page.h"
 #include "program/form_state.h"
 #include "program/globals.h"
-#include "portal/city_page.h"
+#include "query/http_get.h"
 #include "query/portal_host.h"
 #include "support/gbk_literal.h"
 #include "support/portal_fixture.h"
@@ -72,6 +73,27 @@ TEST_F(QueryCityTest, PagesUpToTheThresholdChangeNothingButTheSearchBox) {
   }
 }
 
+// What a window that let input through during a transfer would do: call QueryCity again.
+std::vector<Text> g_fetched;
+Bytes FetchAndQueryAgain(const Text& url) {
+  g_fetched.push_back(url);
+  if (g_fetched.size() == 1)
+    QueryCity("nested");
+  return {};
+}
+
+TEST_F(QueryCityTest, AQueryIsNeverEnteredTwice) {
+  g_fetched.clear();
+  SetHttpTransport(FetchAndQueryAgain);
+  QueryCity("outer");
+  SetHttpTransport(nullptr);
+  ASSERT_EQ(g_fetched.size(), 1u);
+  EXPECT_NE(g_fetched[0].find("city=outer&"), Text::npos);
+  // The next query, once the first has ended, runs as ever.
+  QueryCity("after");
+  EXPECT_EQ(Portal().CityRequests(), std::vector<std::string>{"after"});
+}
+
 TEST_F(QueryCityTest, AFailedFetchOnlyEmptiesTheSearchBox) {
   SetPortalHost("127.0.0.1:1");
   Form().searchBox.Set("typed");
@@ -89,8 +111,9 @@ TEST_F(QueryCityTest, TitleAndCityName) {
   };
   const Row rows[] = {
       {"city and province", YueyangPage(), "岳阳(湖南)", "岳阳"},
-      {"no parenthesis: shown, not recorded", YueyangPage({.title = portal::TitleStyle::NameOnly, .exactLength = std::nullopt}),
-       "岳阳", "岳阳"},
+      {"no parenthesis: shown, not recorded",
+       YueyangPage({.title = portal::TitleStyle::NameOnly, .exactLength = std::nullopt}), "岳阳",
+       "岳阳"},
       {"title outside the window", std::string(1000, ' ') + YueyangPage(), "", "岳阳"},
   };
   for (const Row& row : rows) {
