@@ -1,7 +1,8 @@
 // Fuzzes picture decoding as panels and the icon cache meet it: DrawPicture of arbitrary bytes
 // at fuzzed places and extents, the same bytes as a panel's background picture in each layout,
-// and ImageObject::LoadFromFile of the bytes written to a file, drawn through a surface. Any
-// crash, sanitizer report or slow input is a finding.
+// and ImageObject::LoadFromFile of the bytes written to a file, drawn through a surface, after
+// the icon cache's own judgement of them as a downloaded icon. Any crash, sanitizer report or
+// slow input is a finding.
 #include <fuzzer/FuzzedDataProvider.h>
 #include <unistd.h>
 
@@ -19,6 +20,7 @@
 
 #include "drawing/draw_panel.h"
 #include "drawing/graphics_surface.h"
+#include "query/icon_cache.h"
 
 namespace {
 
@@ -101,6 +103,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       break;
     }
     default: {
+      qc::IsStorableIcon(picture, true);
       const fs::path file = g_dir / "icon.png";
       std::ofstream(file, std::ios::binary)
           .write(reinterpret_cast<const char*>(bytes.data()),

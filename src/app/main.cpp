@@ -3,6 +3,7 @@
 
 #include "app/main_window.h"
 #include "app/startup.h"
+#include "app/transfer_wait.h"
 #include "program/form_state.h"
 #include "program/globals.h"
 #include "program/startup.h"
@@ -24,6 +25,7 @@ int main(int argc, char** argv) {
     qc::CreateForm();
     qc::MainWindow window(qc::Form());
     qc::InstallBusyPointer();
+    qc::InstallTransferWaiter();
     qc::OnMainWindowCreated(window);
     status = app.exec();
   }

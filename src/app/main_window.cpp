@@ -12,6 +12,7 @@
 #include "app/panel_view.h"
 #include "app/picture_widgets.h"
 #include "app/search_box.h"
+#include "app/transfer_wait.h"
 #include "program/form_table.h"
 #include "program/search_entry.h"
 
@@ -36,6 +37,15 @@ QFont LabelFont(const ControlSpec& spec) {
   return font;
 }
 
+// A label is one line: a line break in a page's title or region text would split it into two
+// clipped halves, so the breaks are left out, as the platform's single-line drawing does.
+QString OneLine(const Text& text) {
+  QString line = FromGbk(text);
+  line.remove(QLatin1Char('\r'));
+  line.remove(QLatin1Char('\n'));
+  return line;
+}
+
 QLabel* MakeLabel(const ControlSpec& spec, TextValue& value, QWidget* parent) {
   auto* label = new QLabel(parent);
   label->setAttribute(Qt::WA_TranslucentBackground);
@@ -46,8 +56,8 @@ QLabel* MakeLabel(const ControlSpec& spec, TextValue& value, QWidget* parent) {
   QPalette palette = label->palette();
   palette.setColor(QPalette::WindowText, ToQColor(spec.textColour));
   label->setPalette(palette);
-  label->setText(FromGbk(value.Get()));
-  value.SetChangedCallback([label](const Text& text) { label->setText(FromGbk(text)); });
+  label->setText(OneLine(value.Get()));
+  value.SetChangedCallback([label](const Text& text) { label->setText(OneLine(text)); });
   return label;
 }
 
@@ -177,6 +187,9 @@ void MainWindow::FixSizeCentreAndShow() {
   setFixedSize(kClientWidth, kClientHeight);
   Centre();
   show();
+  // The first query follows at once and may take seconds; the window is drawn before it, not
+  // left blank until it ends.
+  PaintNow(*this);
 }
 
 void MainWindow::paintEvent(QPaintEvent*) {

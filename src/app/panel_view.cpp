@@ -24,6 +24,16 @@ QString TipMarkup(const QString& text) {
 
 }  // namespace
 
+std::optional<QPoint> PanelView::ClientPoint(const QMouseEvent& event) const {
+  const QPoint p = event.position().toPoint() - QPoint(edge_, edge_);
+  // The border is the widget's, not the panel's: the platform sends the handlers only points of
+  // the client area.
+  if (p.x() < 0 || p.y() < 0 || p.x() >= panel_.Look().clientWidth ||
+      p.y() >= panel_.Look().clientHeight)
+    return std::nullopt;
+  return p;
+}
+
 PanelView::PanelView(const ControlSpec& spec, DrawPanel& panel, std::string_view heading,
                      PointerEvents pointer, QWidget* parent)
     : QWidget(parent), panel_(panel), pointer_(pointer), edge_(spec.border == 0 ? 0 : 1) {
@@ -173,15 +183,15 @@ void PanelView::paintEvent(QPaintEvent*) {
 void PanelView::mouseMoveEvent(QMouseEvent* event) {
   if (pointer_ != PointerEvents::Followed)
     return;
-  const QPoint p = event->position().toPoint() - QPoint(edge_, edge_);
-  OnFollowedPanelMouseMove(p.x(), p.y());
+  if (const std::optional<QPoint> p = ClientPoint(*event))
+    OnFollowedPanelMouseMove(p->x(), p->y());
 }
 
 void PanelView::mousePressEvent(QMouseEvent* event) {
   if (pointer_ != PointerEvents::Followed || event->button() != Qt::LeftButton)
     return;
-  const QPoint p = event->position().toPoint() - QPoint(edge_, edge_);
-  OnFollowedPanelLeftDown(p.x(), p.y());
+  if (const std::optional<QPoint> p = ClientPoint(*event))
+    OnFollowedPanelLeftDown(p->x(), p->y());
 }
 
 bool PanelView::event(QEvent* event) {

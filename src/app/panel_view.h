@@ -1,11 +1,12 @@
 #pragma once
 // Shows a DrawPanel's persistent image in the window, with the panel's border, and hands the
-// pointer events of 画板_关注 to its handlers in client coordinates. Assistive technology reads
-// the panel's heading as its name and the texts it shows as its description; on 画板_关注 the
-// keyboard moves through the rows (Up, Down, Home, End) and chooses one (Enter, Space) as a
-// press on it would.
+// pointer events of 画板_关注 that fall in its client area to its handlers, in client
+// coordinates. Assistive technology reads the panel's heading as its name and the texts it
+// shows as its description; on 画板_关注 the keyboard moves through the rows (Up, Down, Home,
+// End) and chooses one (Enter, Space) as a press on it would.
 
 #include <QWidget>
+#include <optional>
 
 #include <string_view>
 
@@ -43,6 +44,9 @@ class PanelView : public QWidget {
   void focusOutEvent(QFocusEvent* event) override;
 
  private:
+  // The event's point in the panel's client coordinates; none on the border around them.
+  std::optional<QPoint> ClientPoint(const QMouseEvent& event) const;
+
   DrawPanel& panel_;
   PointerEvents pointer_;
   int edge_;

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "program/globals.h"
 #include "primitives/files.h"
 #include "primitives/profile.h"
+#include "program/globals.h"
 
 namespace qc {
 
@@ -13,6 +13,9 @@ Text ConfigPath() {
 }
 Text IconFolderPath() {
   return ConcatText({RunDirectory, "\\TP"});
+}
+Text ConfigLockPath() {
+  return ConcatText({RunDirectory, "\\Configuration.ini.lock"});
 }
 
 const Text& DefaultConfiguration() {
@@ -30,8 +33,12 @@ void CreateMissingFiles() {
 }
 
 void RemoveAbandonedWritesOfEarlierRuns() {
-  RemoveAbandonedWrites(RunDirectory);
-  RemoveAbandonedWrites(IconFolderPath());
+  // The program's folder is the user's too: only Configuration.ini's are the program's there.
+  RemoveAbandonedWrites(RunDirectory, [](const Text& name) { return name == "Configuration.ini"; });
+  // Every icon file's name ends with its file suffix: "PNG", ".PNG" or "_1.PNG".
+  RemoveAbandonedWrites(IconFolderPath(), [](const Text& name) {
+    return name.size() >= 3 && name.compare(name.size() - 3, 3, "PNG") == 0;
+  });
 }
 
 int RecentCount() {

@@ -23,18 +23,22 @@ void RefreshFollowedPanel(RefreshMode mode) {
 
   if (mode == RefreshMode::StartUp)
     RemoveAbandonedWritesOfEarlierRuns();
-  CreateMissingFiles();
-  // Clears the nearby rows too; the query that follows redraws them.
-  panel.ClearRect(0, 25, 216, 400);
-  const int count = RecentCount();
-  panel.DrawLine(0, 20, 216, 20);
-  int y = 48;
-  for (int n = 1; n <= count; ++n) {
-    CitySlots.Set(n, ReadProfileText(ConfigPath(), kRecentSection, IntToText(n)));
-    FollowedSet.Add(CitySlots.Get(n));
-    panel.WriteAt(10, RecentRowTextTop(n), CitySlots.Get(n));
-    panel.DrawLine(0, y, 216, y);
-    y += kRowPitch;
+  {
+    // Another copy of the program may be halfway through rewriting the list.
+    const ConfigLock lock;
+    CreateMissingFiles();
+    // Clears the nearby rows too; the query that follows redraws them.
+    panel.ClearRect(0, 25, 216, 400);
+    const int count = RecentCount();
+    panel.DrawLine(0, 20, 216, 20);
+    int y = 48;
+    for (int n = 1; n <= count; ++n) {
+      CitySlots.Set(n, ReadProfileText(ConfigPath(), kRecentSection, IntToText(n)));
+      FollowedSet.Add(CitySlots.Get(n));
+      panel.WriteAt(10, RecentRowTextTop(n), CitySlots.Get(n));
+      panel.DrawLine(0, y, 216, y);
+      y += kRowPitch;
+    }
   }
 
   if (mode != RefreshMode::StartUp)

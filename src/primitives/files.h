@@ -6,6 +6,7 @@
 // files_win32.cpp.
 
 #include <cstddef>
+#include <functional>
 #include <initializer_list>
 #include <string>
 
@@ -30,14 +31,19 @@ bool FileExists(const Text& path);
 bool CreateFolder(const Text& path);
 // Writes the whole file: the bytes are written beside it and renamed over it, so the file is
 // always either the old or the new one, whole, and keeps its permission bits (its attributes on
-// Windows). False when anything failed, when the path names a folder or a file the user may not
-// write (a read-only one on Windows), when another program holds it open without sharing, or
-// when it leads into a missing folder; nothing is left behind then. A link in the file's place
-// is replaced, not followed.
+// Windows). Where no file can be made beside it (a folder the user may not write) an existing
+// file the user may write is rewritten in place instead, as the platform's profile functions
+// do. A link in the file's place is followed, and the file it leads to is written, so the link
+// stays. False when anything failed, when the path names a folder, a file marked read-only (for
+// every user, as the platform's file functions refuse it) or one the user may not write, when
+// another program holds it open without sharing, or when it leads into a missing folder;
+// nothing is left behind then.
 bool WriteFileBytes(const Text& path, std::initializer_list<Bytes> parts);
-// Removes the temporary files that writers killed mid-write left in the folder (the hidden
-// ".NAME.tmp-PID-N" files of processes that no longer run). Nothing else is touched.
-void RemoveAbandonedWrites(const Text& folder);
+// Removes the temporary files that writers killed mid-write left in the folder beside the
+// files isTarget accepts by name: the hidden files WriteFileBytes makes of processes that no
+// longer run. A long name is known by its end only. Nothing else is touched.
+void RemoveAbandonedWrites(const Text& folder,
+                           const std::function<bool(const Text& name)>& isTarget);
 
 enum class FileRead { kRead, kMissing, kUnusable };
 // Reads a whole regular file of at most maxBytes into content. kMissing when nothing of that

@@ -154,7 +154,8 @@ bool WriteAll(int fd, const Bytes& bytes) {
   return true;
 }
 
-// Opens a fresh temporary file beside the target (temporary_name.h).
+// Opens a fresh temporary file beside the target (temporary_name.h). -1 with errno set when
+// none can be made.
 int CreateTemporary(const fs::path& folder, const std::string& targetName, fs::path& temporary) {
   static unsigned counter = 0;
   for (int attempt = 0; attempt < 100; ++attempt) {
@@ -164,6 +165,46 @@ int CreateTemporary(const fs::path& folder, const std::string& targetName, fs::p
       return fd;
   }
   return -1;
+}
+
+// The file a path leads to once every link in its place has been followed, so that a write
+// replaces that file and the links stay. None for a loop or a chain of more than 40 links.
+std::optional<fs::path> LinkTarget(fs::path path) {
+  for (int hops = 0; hops <= 40; ++hops) {
+    struct stat info;
+    if (::lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode))
+      return path;
+    std::error_code error;
+    const fs::path next = fs::read_symlink(path, error);
+    if (error)
+      return std::nullopt;
+    path = next.is_absolute() ? next : path.parent_path() / next;
+  }
+  return std::nullopt;
+}
+
+// No write permission for anyone: the counterpart of the platform's read-only attribute, which
+// binds every user, the administrator too.
+bool IsMarkedReadOnly(const struct stat& info) {
+  return (info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0;
+}
+
+bool IsUsableName(const std::string& name) {
+  return !name.empty() && name != "." && name != "..";
+}
+
+// Truncates the file and writes the bytes into it. Not atomic: a crash part-way leaves the
+// file cut, which is why this is only the way out when no temporary file can be made.
+bool RewriteInPlace(const fs::path& target, std::initializer_list<Bytes> parts) {
+  const int fd = ::open(target.c_str(), O_WRONLY | O_TRUNC | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0)
+    return false;
+  bool ok = true;
+  for (const Bytes& part : parts) {
+    if (ok && !part.empty())
+      ok = WriteAll(fd, part);
+  }
+  return ::close(fd) == 0 && ok;
 }
 
 }  // namespace
@@ -203,15 +244,18 @@ bool CreateFolder(const Text& path) {
   return ::mkdir(NativePath(path).c_str(), 0777) == 0;
 }
 
-void RemoveAbandonedWrites(const Text& folder) {
+void RemoveAbandonedWrites(const Text& folder,
+                           const std::function<bool(const Text& name)>& isTarget) {
   if (!IsUsablePath(folder))
     return;
   std::error_code error;
   fs::directory_iterator it(NativePath(folder), error);
   for (; !error && it != fs::directory_iterator(); it.increment(error)) {
-    // Only a writer that no longer runs has abandoned its file.
-    const std::optional<std::uint32_t> writer = WriterOfTemporary(it->path().filename().native());
-    if (!writer)
+    const std::string name = it->path().filename().native();
+    // Only a writer that no longer runs has abandoned its file, and only a file beside one the
+    // caller writes is the program's own.
+    const std::optional<std::uint32_t> writer = WriterOfTemporary(name);
+    if (!writer || !isTarget(TextPath(fs::path(TargetOfTemporary(name)))))
       continue;
     const pid_t pid = static_cast<pid_t>(*writer);
     if (pid <= 0 || (::kill(pid, 0) == 0 || errno != ESRCH))
@@ -225,27 +269,40 @@ void RemoveAbandonedWrites(const Text& folder) {
 bool WriteFileBytes(const Text& path, std::initializer_list<Bytes> parts) {
   if (!IsUsablePath(path))
     return false;
-  fs::path target = NativePath(path);
-  std::string name = target.filename().native();
-  if (name.empty() || name == "." || name == "..")
+  const fs::path named = NativePath(path);
+  if (!IsUsableName(named.filename().native()))
     return false;
-  fs::path folder = target.parent_path();
+  // The user's link stays, and the file it leads to gets the bytes, wherever it lies.
+  const std::optional<fs::path> followed = LinkTarget(named);
+  if (!followed)
+    return false;
+  const fs::path target = *followed;
+  const std::string name = target.filename().native();
+  if (!IsUsableName(name))
+    return false;
+  const fs::path folder = target.parent_path();
 
   struct stat existing;
-  bool exists = ::lstat(target.c_str(), &existing) == 0;
+  const bool exists = ::lstat(target.c_str(), &existing) == 0;
   if (exists && S_ISDIR(existing.st_mode))
     return false;
+  const bool existingFile = exists && S_ISREG(existing.st_mode);
   // Opening a file the user may not write fails on every platform; the rename below would
   // replace it regardless, so ask first.
-  if (exists && S_ISREG(existing.st_mode) && ::access(target.c_str(), W_OK) != 0)
+  if (existingFile && (IsMarkedReadOnly(existing) || ::access(target.c_str(), W_OK) != 0))
     return false;
 
   fs::path temporary;
   int fd = CreateTemporary(folder.empty() ? fs::path(".") : folder, name, temporary);
-  if (fd < 0)
+  if (fd < 0) {
+    // A folder the user may not write, holding a file the user may: the file is rewritten where
+    // it is. A read-only or full file system gives other errors, and keeps the file as it is.
+    if ((errno == EACCES || errno == EPERM) && existingFile)
+      return RewriteInPlace(target, parts);
     return false;
+  }
   bool ok = true;
-  if (exists && S_ISREG(existing.st_mode))
+  if (existingFile)
     ok = ::fchmod(fd, existing.st_mode & 07777) == 0;
   for (const Bytes& part : parts) {
     if (ok && !part.empty())
@@ -255,8 +312,7 @@ bool WriteFileBytes(const Text& path, std::initializer_list<Bytes> parts) {
   // rename covers; the data reaches the disk with the kernel's own write-back.
   ok = ::close(fd) == 0 && ok;
   // rename replaces the target in one step: anyone reading it sees the old file or the new
-  // one, never a part. A link in the target's place is replaced, not followed, so nothing is
-  // written outside the folder named.
+  // one, never a part.
   ok = ok && ::rename(temporary.c_str(), target.c_str()) == 0;
   if (!ok)
     ::unlink(temporary.c_str());

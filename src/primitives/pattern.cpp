@@ -1,12 +1,19 @@
 #include "primitives/pattern.h"
 
-// The engine's state budget for one search. Boost gives random-access iterators a budget that
-// grows with the square of the text and of the pattern, which lets a hostile page keep one
-// search busy for minutes; for other iterators it uses this flat limit. The program's patterns
-// need well under a thousand states on real pages, so a million only ever stops searches that
-// were going to fail anyway, after a few milliseconds. Only this file instantiates the engine
-// for ByteCursor, so the definition cannot clash with another.
-#define BOOST_REGEX_MAX_STATE_COUNT 1000000
+#include <cstddef>
+
+// The engine's state budget for one search, set before each search from the length of the text
+// it searches. Boost gives random-access iterators a budget that grows with the square of the
+// text and of the pattern, which lets a hostile page keep one search busy for minutes; for other
+// iterators it reads this macro. The program's patterns need one to two states per byte when a
+// lazy gap runs across a long stretch of a real page (1.43 at worst, measured with filler made
+// of their own tags), so a budget of eight states per byte finds every such match, however long
+// the gap, while a search that backtracks without end stops after a time linear in the text. Only
+// this file instantiates the engine for ByteCursor, so the definition cannot clash with another.
+namespace qc {
+thread_local std::ptrdiff_t g_patternStateBudget = 0;
+}  // namespace qc
+#define BOOST_REGEX_MAX_STATE_COUNT (::qc::g_patternStateBudget)
 
 #include <boost/regex.hpp>
 
@@ -71,10 +78,14 @@ TextIterator End(const Text& text) {
   return TextIterator(text.data() + text.size());
 }
 
+constexpr std::ptrdiff_t kBaseStateBudget = 1000000;
+constexpr std::ptrdiff_t kStatesPerByte = 8;
+
 // Searches [first, last) with first as the beginning of the text for anchors and word
 // boundaries: match_prev_avail stays unset, so no byte before first is ever looked at.
 bool SearchRange(const boost::regex& regex, TextIterator first, TextIterator last,
                  EngineMatch& match) {
+  g_patternStateBudget = kBaseStateBudget + kStatesPerByte * (last.get() - first.get());
   try {
     return boost::regex_search(first, last, match, regex, boost::match_default);
   } catch (const std::exception&) {
@@ -143,13 +154,15 @@ MatchResult SearchPattern(const Pattern& pattern, const Text& text, int start,
   return ToMatchResult(match, Begin(text));
 }
 
-std::vector<MatchResult> SearchAllPatterns(const Pattern& pattern, const Text& text) {
+std::vector<MatchResult> SearchAllPatterns(const Pattern& pattern, const Text& text,
+                                           std::size_t maxMatches) {
   std::vector<MatchResult> results;
   if (!pattern.compiled_)
     return results;
   EngineMatch match;
   TextIterator from = Begin(text);
-  while (from != End(text) && SearchRange(pattern.compiled_->regex, from, End(text), match)) {
+  while (results.size() < maxMatches && from != End(text) &&
+         SearchRange(pattern.compiled_->regex, from, End(text), match)) {
     results.push_back(ToMatchResult(match, Begin(text)));
     const TextIterator matchEnd = match[0].second;
     if (match[0].first != matchEnd) {

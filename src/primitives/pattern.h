@@ -4,6 +4,7 @@
 // also matches CR and LF. An engine that gives up on a search (complexity or memory limits)
 // gives no match; no exception ever reaches the caller.
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -37,7 +38,8 @@ class Pattern {
   friend bool CompilePattern(Pattern& pattern, const Text& source);
   friend MatchResult SearchPattern(const Pattern& pattern, const Text& text, int start,
                                    std::optional<int> length);
-  friend std::vector<MatchResult> SearchAllPatterns(const Pattern& pattern, const Text& text);
+  friend std::vector<MatchResult> SearchAllPatterns(const Pattern& pattern, const Text& text,
+                                                    std::size_t maxMatches);
   // Named apart from Compiled(), which would otherwise hide it inside the class.
   struct Expression;
   // Shared between copies; a compiled expression is never changed, only replaced.
@@ -51,7 +53,9 @@ bool CompilePattern(Pattern& pattern, const Text& source);
 Pattern CompiledPattern(const Text& source);
 MatchResult SearchPattern(const Pattern& pattern, const Text& text, int start = 1,
                           std::optional<int> length = std::nullopt);
-std::vector<MatchResult> SearchAllPatterns(const Pattern& pattern, const Text& text);
+// Every non-overlapping match in order, or the first maxMatches of them.
+std::vector<MatchResult> SearchAllPatterns(const Pattern& pattern, const Text& text,
+                                           std::size_t maxMatches = SIZE_MAX);
 Text GroupText(const MatchResult& result, const Text& text, int group);
 
 }  // namespace qc

@@ -13,6 +13,37 @@ namespace {
 constexpr size_t kMaxProfileFileSize = 16 * 1024 * 1024;
 constexpr size_t kMaxValueLength = kProfileBufferSize - 1;
 
+enum class FileState { kLoaded, kMissing, kUnusable };
+
+constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
+
+// A file's content as the profile functions see it: an editor's UTF-8 byte-order mark is not
+// part of the first line, and is written back as it was found.
+struct ProfileContent {
+  std::string text;
+  bool utf8Mark = false;
+};
+
+FileState LoadFile(const Text& file, ProfileContent& loaded) {
+  loaded = ProfileContent();
+  std::string& content = loaded.text;
+  const FileRead read = ReadWholeFile(file, kMaxProfileFileSize, content);
+  FileState state = read == FileRead::kRead      ? FileState::kLoaded
+                    : read == FileRead::kMissing ? FileState::kMissing
+                                                 : FileState::kUnusable;
+  // UTF-16 (either byte order) is no text these functions can read or extend with GBK lines.
+  if (state == FileState::kLoaded &&
+      (content.starts_with("\xFF\xFE") || content.starts_with("\xFE\xFF")))
+    state = FileState::kUnusable;
+  if (state == FileState::kLoaded && content.starts_with(kUtf8Mark)) {
+    content.erase(0, kUtf8Mark.size());
+    loaded.utf8Mark = true;
+  }
+  if (state != FileState::kLoaded)
+    loaded = ProfileContent();
+  return state;
+}
+
 // The platform's profile functions take C strings: a zero byte ends the text.
 std::string_view CString(std::string_view text) {
   return text.substr(0, text.find('\0'));
@@ -218,8 +249,9 @@ Text ReadProfileText(const Text& file, const Text& section, const Text& key,
   sectionName = TrimBlanks(sectionName);
   keyName = TrimBlanks(keyName);
 
-  std::string content;
-  if (ReadWholeFile(Text(filePath), kMaxProfileFileSize, content) == FileRead::kRead) {
+  ProfileContent loaded;
+  if (LoadFile(Text(filePath), loaded) == FileState::kLoaded) {
+    const std::string& content = loaded.text;
     KeyPlace place = FindKey(content, sectionName, keyName);
     if (place.keyFound) {
       std::string_view value =
@@ -259,16 +291,19 @@ bool WriteProfileText(const Text& file, const Text& section, const Text& key, co
   if (!IsStorableProfileValue(value))
     return false;
 
-  std::string content;
+  ProfileContent loaded;
   // A file that exists but cannot be read whole is left alone: rewriting it from what could be
   // read would lose the rest.
-  if (ReadWholeFile(file, kMaxProfileFileSize, content) == FileRead::kUnusable)
+  if (LoadFile(file, loaded) == FileState::kUnusable)
     return false;
+  const std::string& content = loaded.text;
 
   Text entry = Text(keyName) + "=" + QuotedForReading(valueText);
   KeyPlace place = FindKey(content, sectionName, keyName);
   Text updated;
   updated.reserve(content.size() + entry.size() + sectionName.size() + 8);
+  if (loaded.utf8Mark)
+    updated += kUtf8Mark;
   std::string_view all = content;
   if (place.keyFound) {
     // The line keeps its key as spelled, everything up to "=", and its line end.

@@ -11,7 +11,10 @@
 // that would break the file's lines or could not be read back is refused with false: a line
 // break in any of the texts, "]" in the section, "=" in the key, a key beginning with "[" or
 // ";", a name that is empty or begins with a control byte, a value longer than 10239 bytes. A
-// file above 16 MiB, or one that is no regular file, reads as missing and is never rewritten.
+// file above 16 MiB, one that is no regular file, or one in UTF-16 (it begins with the
+// byte-order mark FF FE or FE FF) reads as missing and is never rewritten. A UTF-8 byte-order
+// mark at the start is no part of the first line, and stays at the start when the file is
+// rewritten.
 //
 // Held against the Windows functions under Wine (profile_versus_windows_test.cpp), they agree
 // on every value read and written except where the rules above say otherwise; the platform also

@@ -11,7 +11,9 @@ bool AllDigits(std::string_view text) {
 
 std::string TemporaryName(std::string_view targetName, std::uint32_t processId, unsigned counter) {
   std::string name = ".";
-  name += targetName.substr(0, 200);
+  constexpr std::size_t kLongestStem = 200;
+  name += targetName.size() <= kLongestStem ? targetName
+                                            : targetName.substr(targetName.size() - kLongestStem);
   name += ".tmp-" + std::to_string(processId) + "-" + std::to_string(counter);
   return name;
 }
@@ -31,6 +33,11 @@ std::optional<std::uint32_t> WriterOfTemporary(std::string_view name) {
   if (id == 0 || id > UINT32_MAX)
     return std::nullopt;
   return static_cast<std::uint32_t>(id);
+}
+
+std::string_view TargetOfTemporary(std::string_view name) {
+  const std::size_t mark = name.rfind(".tmp-");
+  return mark == std::string_view::npos || mark < 1 ? std::string_view() : name.substr(1, mark - 1);
 }
 
 }  // namespace qc

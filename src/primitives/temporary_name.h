@@ -12,10 +12,13 @@
 namespace qc {
 
 // The temporary name for a target file name (in the platform's native narrow or wide form, as
-// UTF-8 or GBK bytes; only ASCII is added). A long target name is cut so that the whole stays
-// within the 255-unit limit of file names.
+// UTF-8 or GBK bytes; only ASCII is added). A long target name keeps only its last 200 bytes,
+// so that the whole stays within the 255-unit limit of file names and still ends as the target
+// does (a clean-up that knows its targets by their ending still knows it).
 std::string TemporaryName(std::string_view targetName, std::uint32_t processId, unsigned counter);
 // The process id in a name made by TemporaryName; nothing for every other name.
 std::optional<std::uint32_t> WriterOfTemporary(std::string_view name);
+// The target name (or its last 200 bytes) in a name WriterOfTemporary accepts.
+std::string_view TargetOfTemporary(std::string_view name);
 
 }  // namespace qc

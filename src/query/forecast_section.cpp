@@ -1,8 +1,8 @@
 #include "query/forecast_section.h"
 
+#include "primitives/pattern.h"
 #include "program/form_state.h"
 #include "program/globals.h"
-#include "primitives/pattern.h"
 #include "query/icon_cache.h"
 #include "query/panel_icon.h"
 #include "query/pinyin_name.h"
@@ -41,10 +41,14 @@ Text ForecastDayIconName(const Text& address) {
   return TextMid(address, p + 1, TextLength(address) - p - 1);
 }
 
-std::vector<ForecastDayTexts> ScrapeForecastDays(const Text& content) {
+int VisibleForecastDays(int panelWidth) {
+  return panelWidth <= 0 ? 0 : (panelWidth + kColumnWidth - 1) / kColumnWidth;
+}
+
+std::vector<ForecastDayTexts> ScrapeForecastDays(const Text& content, std::size_t maxDays) {
   const Text forecast = ForecastTextOf(content);
   std::vector<ForecastDayTexts> days;
-  for (const MatchResult& match : SearchAllPatterns(DayPattern(), forecast)) {
+  for (const MatchResult& match : SearchAllPatterns(DayPattern(), forecast, maxDays)) {
     ForecastDayTexts& day = days.emplace_back();
     for (int g = 1; g <= 12; ++g)
       day[g] = GroupText(match, forecast, g);
@@ -54,7 +58,8 @@ std::vector<ForecastDayTexts> ScrapeForecastDays(const Text& content) {
 
 void DrawForecastSection(const Text& content) {
   DrawPanel& panel = Form().forecastPanel;
-  const std::vector<ForecastDayTexts> days = ScrapeForecastDays(content);
+  const std::vector<ForecastDayTexts> days = ScrapeForecastDays(
+      content, static_cast<std::size_t>(VisibleForecastDays(panel.Look().clientWidth)));
 
   for (std::size_t k = 0; k < days.size(); ++k) {
     panel.WriteAt(5 + kColumnWidth * static_cast<int>(k), 5, days[k][1]);

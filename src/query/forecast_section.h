@@ -1,9 +1,12 @@
 #pragma once
 // The forecast strip 画板_未来: one 120-pixel column per coming day, each with its heading, a
-// daytime and a night-time half with their headings, 40 x 40 icons and four texts. Every day
-// of the page is drawn, also those beyond the panel's right edge.
+// daytime and a night-time half with their headings, 40 x 40 icons and four texts. Only the
+// days whose columns begin on the panel are drawn (four on the 480-pixel strip): a day beyond
+// its right edge would be invisible, yet cost two icon downloads, and a page may list any
+// number of days.
 
 #include <array>
+#include <cstdint>
 #include <vector>
 
 #include "primitives/text.h"
@@ -14,7 +17,11 @@ namespace qc {
 // address, 9 the night-time condition, ...); element 0 is unused.
 using ForecastDayTexts = std::array<Text, 13>;
 
-std::vector<ForecastDayTexts> ScrapeForecastDays(const Text& content);
+// The first maxDays days of the content.
+std::vector<ForecastDayTexts> ScrapeForecastDays(const Text& content,
+                                                 std::size_t maxDays = SIZE_MAX);
+// How many day columns begin on a panel of that width.
+int VisibleForecastDays(int panelWidth);
 void DrawForecastSection(const Text& content);
 
 // From the first "未来" to the first "订阅天气短信" after it; empty when either is missing.

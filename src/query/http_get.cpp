@@ -1,6 +1,9 @@
 #include "query/http_get.h"
 
+#include <algorithm>
 #include <cstdio>
+
+#include "query/transfer_waiter.h"
 
 namespace qc {
 namespace {
@@ -50,13 +53,23 @@ Text RequestUrl(const Text& url) {
   return out;
 }
 
-HttpResponse HttpFetch(const Text& url) {
+HttpResponse HttpFetch(const Text& url, const HttpCallBounds& bounds) {
   if (g_transport != nullptr)
     return HttpResponse{g_transport(url), true};
   const Text target = RequestUrl(url);
   if (target.empty())
     return HttpResponse{};
-  return PlatformHttpFetch(target, Limits());
+  HttpLimits limits = Limits();
+  if (bounds.maxBodyBytes)
+    limits.maxBodyBytes = std::min(limits.maxBodyBytes, *bounds.maxBodyBytes);
+  if (bounds.deadline)
+    limits.deadline =
+        limits.deadline ? std::min(*limits.deadline, *bounds.deadline) : *bounds.deadline;
+  if (limits.deadline && *limits.deadline <= std::chrono::steady_clock::now())
+    return HttpResponse{Bytes(), false, true};
+  HttpResponse response;
+  RunTransfer([&] { response = PlatformHttpFetch(target, limits); });
+  return response;
 }
 
 Bytes HttpGet(const Text& url) {

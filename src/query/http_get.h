@@ -5,31 +5,51 @@
 // (libcurl on Linux, WinINet on Windows); the URL rules, limits and test seam are shared.
 
 #include <chrono>
+#include <cstddef>
 #include <optional>
 
 #include "primitives/text.h"
 
 namespace qc {
 
-// Limits that keep a hostile or broken server from holding the program or its memory.
+// Limits that keep a hostile or broken server from holding the program or its memory. A
+// platform transfer honours every field.
 struct HttpLimits {
   long connectTimeoutSeconds = 10;
+  // The whole transfer, connecting included.
   long transferTimeoutSeconds = 60;
   long maxRedirects = 10;
+  // More body bytes than this end the transfer, incomplete; the body holds the first ones.
   std::size_t maxBodyBytes = 16u * 1024u * 1024u;
+  // Once connected, a transfer in which no byte arrives for this long ends, incomplete and timed
+  // out; a slow transfer that keeps moving goes on. 0: no such limit.
+  long inactivityTimeoutMilliseconds = 5000;
+  // When set, the transfer ends at this moment, incomplete and timed out, whatever the limits
+  // above still allow; connecting included. The query's time budget arrives here.
+  std::optional<std::chrono::steady_clock::time_point> deadline;
 };
 
 // A transfer's outcome. complete is false when the transfer ended early for any reason (a
 // reset, a time-out, fewer bytes than announced, the body cap); the body then holds what
-// arrived before.
+// arrived before. timedOut tells the time-outs (connecting, inactivity, total, deadline) from
+// the other reasons.
 struct HttpResponse {
   Bytes body;
   bool complete = false;
+  bool timedOut = false;
+};
+
+// What one call may take on top of the program's limits: the icons' smaller body cap, and the
+// deadline of the query the call belongs to. The tighter of each pair applies.
+struct HttpCallBounds {
+  std::optional<std::size_t> maxBodyBytes;
+  std::optional<std::chrono::steady_clock::time_point> deadline;
 };
 
 Bytes HttpGet(const Text& url);
-// The same request, telling a finished transfer from a cut one.
-HttpResponse HttpFetch(const Text& url);
+// The same request, telling a finished transfer from a cut one. A deadline that has already
+// passed gives a timed-out empty response without a request.
+HttpResponse HttpFetch(const Text& url, const HttpCallBounds& bounds = {});
 
 // Fuzzers and benchmarks answer requests without a network; nullptr restores the real client.
 // A transport's answers count as complete.
@@ -46,7 +66,8 @@ const HttpLimits& CurrentHttpLimits();
 Text RequestUrl(const Text& url);
 
 // The platform's transfer of a RequestUrl under the given limits (http_get_curl.cpp,
-// http_get_wininet.cpp).
+// http_get_wininet.cpp). It may run on a worker thread (transfer_waiter.h) and touches no
+// state of the program.
 HttpResponse PlatformHttpFetch(const Text& requestUrl, const HttpLimits& limits);
 
 }  // namespace qc

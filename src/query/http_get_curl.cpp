@@ -1,12 +1,15 @@
 // The Linux transfer: libcurl's easy interface, one handle per call.
 #include <curl/curl.h>
 
+#include <algorithm>
 #include <mutex>
 
 #include "query/http_get.h"
 
 namespace qc {
 namespace {
+
+using Clock = std::chrono::steady_clock;
 
 constexpr char kUserAgent[] = "Mozilla/4.0 (compatible; MSIE 6.0; Windows NT 5.0)";
 
@@ -16,19 +19,63 @@ void OpenClientContext() {
   std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
-struct Sink {
-  Bytes* body;
-  std::size_t cap;
+struct Transfer {
+  CURL* curl = nullptr;
+  Bytes* body = nullptr;
+  std::size_t cap = 0;
+  std::chrono::milliseconds inactivity{0};
+  // When the last byte arrived, or when the connection was made if none has yet.
+  std::optional<Clock::time_point> lastActivity;
+  bool stalled = false;
 };
 
 std::size_t Collect(char* data, std::size_t size, std::size_t count, void* user) {
-  auto* sink = static_cast<Sink*>(user);
+  auto* transfer = static_cast<Transfer*>(user);
   const std::size_t n = size * count;
-  const std::size_t room = sink->cap - sink->body->size();
+  const std::size_t room = transfer->cap - transfer->body->size();
   const std::size_t take = n < room ? n : room;
-  sink->body->insert(sink->body->end(), data, data + take);
+  transfer->body->insert(transfer->body->end(), data, data + take);
+  if (n > 0)
+    transfer->lastActivity = Clock::now();
   // Returning less than offered stops the transfer; the bytes so far are the result.
   return take;
+}
+
+std::size_t CollectHeader(char*, std::size_t size, std::size_t count, void* user) {
+  static_cast<Transfer*>(user)->lastActivity = Clock::now();
+  return size * count;
+}
+
+// libcurl calls this at least once a second while a transfer waits, which is as fine as the
+// inactivity limit needs to be.
+int WatchInactivity(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+  auto* transfer = static_cast<Transfer*>(user);
+  const Clock::time_point now = Clock::now();
+  if (!transfer->lastActivity) {
+    // Connecting has its own time-out; the inactivity clock starts once connected.
+    curl_off_t connected = 0;
+    if (curl_easy_getinfo(transfer->curl, CURLINFO_CONNECT_TIME_T, &connected) == CURLE_OK &&
+        connected > 0)
+      transfer->lastActivity = now;
+    return 0;
+  }
+  if (now - *transfer->lastActivity >= transfer->inactivity) {
+    transfer->stalled = true;
+    return 1;  // ends the transfer
+  }
+  return 0;
+}
+
+// The seconds limit, shortened to what the deadline leaves; at least one millisecond, since 0
+// would mean no limit to libcurl.
+long Milliseconds(long seconds, const HttpLimits& limits) {
+  long ms = seconds * 1000;
+  if (limits.deadline) {
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(*limits.deadline - Clock::now());
+    ms = std::min<long>(ms, static_cast<long>(left.count()));
+  }
+  return std::max(ms, 1L);
 }
 
 }  // namespace
@@ -39,7 +86,11 @@ HttpResponse PlatformHttpFetch(const Text& target, const HttpLimits& limits) {
   CURL* curl = curl_easy_init();
   if (curl == nullptr)
     return response;
-  Sink sink{&response.body, limits.maxBodyBytes};
+  Transfer transfer;
+  transfer.curl = curl;
+  transfer.body = &response.body;
+  transfer.cap = limits.maxBodyBytes;
+  transfer.inactivity = std::chrono::milliseconds(limits.inactivityTimeoutMilliseconds);
 
   curl_slist* headers = curl_slist_append(nullptr, "Accept: */*");
   curl_easy_setopt(curl, CURLOPT_URL, target.c_str());
@@ -53,17 +104,27 @@ HttpResponse PlatformHttpFetch(const Text& target, const HttpLimits& limits) {
   // Each call has a connection of its own, closed before it returns.
   curl_easy_setopt(curl, CURLOPT_FRESH_CONNECT, 1L);
   curl_easy_setopt(curl, CURLOPT_FORBID_REUSE, 1L);
-  curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, limits.connectTimeoutSeconds);
-  curl_easy_setopt(curl, CURLOPT_TIMEOUT, limits.transferTimeoutSeconds);
+  curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS,
+                   Milliseconds(limits.connectTimeoutSeconds, limits));
+  curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, Milliseconds(limits.transferTimeoutSeconds, limits));
   curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
   curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, Collect);
-  curl_easy_setopt(curl, CURLOPT_WRITEDATA, &sink);
+  curl_easy_setopt(curl, CURLOPT_WRITEDATA, &transfer);
+  curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, CollectHeader);
+  curl_easy_setopt(curl, CURLOPT_HEADERDATA, &transfer);
+  if (limits.inactivityTimeoutMilliseconds > 0) {
+    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, WatchInactivity);
+    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &transfer);
+  }
   // The proxy comes from the environment, as the system configures it; no credentials of ours.
   curl_easy_setopt(curl, CURLOPT_PROXYUSERNAME, "");
   curl_easy_setopt(curl, CURLOPT_PROXYPASSWORD, "");
 
   // A failed or cut transfer keeps what arrived; it is only marked as incomplete.
-  response.complete = curl_easy_perform(curl) == CURLE_OK;
+  const CURLcode result = curl_easy_perform(curl);
+  response.complete = result == CURLE_OK;
+  response.timedOut = result == CURLE_OPERATION_TIMEDOUT || transfer.stalled;
 
   curl_slist_free_all(headers);
   curl_easy_cleanup(curl);

@@ -2,10 +2,12 @@
 
 #include <algorithm>
 
-#include "program/globals.h"
 #include "primitives/files.h"
+#include "program/globals.h"
 #include "query/http_get.h"
+#include "query/png_structure.h"
 #include "query/portal_host.h"
+#include "query/query_budget.h"
 
 namespace qc {
 namespace {
@@ -13,13 +15,14 @@ namespace {
 // A path under the cache folder that can never name a file, for names we refuse.
 constexpr char kNoIcon[] = "\\TP\\\x01refused";
 
-bool HasPngSignature(const Bytes& body) {
-  static constexpr std::uint8_t kSignature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-  return body.size() >= sizeof kSignature &&
-         std::equal(std::begin(kSignature), std::end(kSignature), body.begin());
-}
-
 }  // namespace
+
+bool IsStorableIcon(const Bytes& body, bool complete) {
+  if (!complete || BytesLength(body) <= kSmallestIcon)
+    return false;
+  const std::optional<PngSize> size = WholePngSize(body);
+  return size && size->width <= kLargestIconSide && size->height <= kLargestIconSide;
+}
 
 Text SubstituteIconName(const Text& name) {
   return name == "zhenxue" ? Text("xiaoxue") : name;
@@ -48,12 +51,18 @@ Text ResolveIcon(const Text& rawName, const Text& fileSuffix, const Text& downlo
   if (FileExists(path))
     return path;
 
-  const Bytes body = HttpGet(
-      ConcatText({" ", "http://", PortalHost(), "/images/yb3/78_78/", name, downloadSuffix}));
-  // Only a real picture is kept: an error page stored under the icon's name would be used for
-  // ever, so anything else is dropped and fetched again at the next use.
-  if (BytesLength(body) > kSmallestIcon && HasPngSignature(body))
-    WriteFileBytes(path, body);
+  // A portal that let one icon time out is not asked for the others: each would wait as long.
+  if (IconDownloadsStopped())
+    return path;
+  const HttpResponse response = HttpFetch(
+      ConcatText({" ", "http://", PortalHost(), "/images/yb3/78_78/", name, downloadSuffix}),
+      HttpCallBounds{kLargestIconBody, QueryDeadline()});
+  if (response.timedOut)
+    StopIconDownloads();
+  // A cached file is used for ever: an error page, a cut transfer or a broken picture stored
+  // under the icon's name would leave its place empty for good, so only a whole icon is kept.
+  if (IsStorableIcon(response.body, response.complete))
+    WriteFileBytes(path, response.body);
   return path;
 }
 

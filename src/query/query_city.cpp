@@ -1,13 +1,14 @@
 #include "query/query_city.h"
 
-#include "program/form_state.h"
 #include "followed/recent_list.h"
 #include "primitives/pattern.h"
+#include "program/form_state.h"
 #include "query/forecast_section.h"
 #include "query/http_get.h"
 #include "query/info_section.h"
 #include "query/nearby_section.h"
 #include "query/portal_host.h"
+#include "query/query_budget.h"
 #include "query/query_observer.h"
 #include "query/today_font.h"
 #include "query/today_section.h"
@@ -20,6 +21,17 @@ constexpr char kAirportMarker[] =
     "\xBB\xFA\xB3\xA1\xCC\xEC\xC6\xF8\xB9\xF6\xB6\xAF";  // 机场天气滚动
 
 QueryObserver* g_observer = nullptr;
+bool g_running = false;
+
+// A query is never entered twice: the window takes no input while a transfer waits, and a call
+// that arrives all the same, from a window that let input through, is dropped.
+class RunningQuery {
+ public:
+  RunningQuery() { g_running = true; }
+  ~RunningQuery() { g_running = false; }
+  RunningQuery(const RunningQuery&) = delete;
+  RunningQuery& operator=(const RunningQuery&) = delete;
+};
 
 // Tells the observer of the query's end on every way out of QueryCity.
 class ObservedQuery {
@@ -70,11 +82,17 @@ Text ContentSliceOf(const Text& page) {
 }
 
 void QueryCity(const Text& city) {
+  if (g_running)
+    return;
+  const RunningQuery running;
   const ObservedQuery observed(city);
+  const QueryBudget budget;
   FormState& form = Form();
   form.searchBox.Set(Text());
 
-  const Text page = BytesToText(HttpGet(CityPageUrl(city)));
+  // A page cut short by the budget is used as far as it came, like any page a failed read cut.
+  const Text page =
+      BytesToText(HttpFetch(CityPageUrl(city), HttpCallBounds{std::nullopt, QueryDeadline()}).body);
   if (TextLength(page) <= kShortestPage)
     return;
 

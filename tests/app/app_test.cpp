@@ -8,13 +8,22 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMouseEvent>
+#include <QTimer>
+#include <atomic>
+#include <chrono>
+#include <filesystem>
 
 #include "app/form_picture.h"
 #include "app/gbk_unicode.h"
 #include "app/main_window.h"
+#include "app/panel_view.h"
 #include "app/search_box.h"
 #include "app/startup.h"
+#include "app/transfer_wait.h"
 #include "followed/followed_panel.h"
+#include "portal/portal_server.h"
+#include "primitives/files.h"
 #include "primitives/native_path.h"
 #include "program/form_state.h"
 #include "program/form_table.h"
@@ -22,7 +31,9 @@
 #include "program/search_entry.h"
 #include "program/startup.h"
 #include "query/http_get.h"
+#include "query/portal_host.h"
 #include "query/query_observer.h"
+#include "query/transfer_waiter.h"
 #include "support/gbk_literal.h"
 #include "support/program_fixture.h"
 
@@ -234,9 +245,154 @@ TEST_F(AppTest, PicturesShowTheArtworkMadeForTheScreensRatio) {
   }
 }
 
+TEST_F(AppTest, ALabelIsOneLine) {
+  Form().titleLabel.Set(Gbk("北京\r\n(中国)"));
+  Form().regionLabel.Set(Gbk("华北\n北京\r"));
+  EXPECT_EQ(static_cast<QLabel*>(window_->Control("透明标签1"))->text(),
+            QStringLiteral("北京(中国)"));
+  EXPECT_EQ(static_cast<QLabel*>(window_->Control("透明标签2"))->text(),
+            QStringLiteral("华北北京"));
+  // The state keeps the text as the page gave it.
+  EXPECT_EQ(Form().titleLabel.Get(), Gbk("北京\r\n(中国)"));
+}
+
+void Press(QWidget* widget, QPoint at) {
+  QMouseEvent press(QEvent::MouseButtonPress, at, widget->mapToGlobal(at), Qt::LeftButton,
+                    Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(widget, &press);
+  QMouseEvent release(QEvent::MouseButtonRelease, at, widget->mapToGlobal(at), Qt::LeftButton,
+                      Qt::NoButton, Qt::NoModifier);
+  QApplication::sendEvent(widget, &release);
+}
+
+// The panel's widget has a one-pixel border around its 214 x 398 client area; a press on it lies
+// outside the client area, where the platform sends nothing.
+TEST_F(AppTest, PressesOnThePanelBorderReachNoHandler) {
+  PanelView* panel = window_->FollowedPanelView();
+  ASSERT_EQ(panel->size(), QSize(216, 400));
+  CitySlots.Set(1, Gbk("岳阳"));
+  Form().searchBox.SetFromView(Gbk("北京"));
+  for (const QPoint border : {QPoint(0, 31), QPoint(215, 31), QPoint(100, 0), QPoint(100, 399)}) {
+    Press(panel, border);
+  }
+  EXPECT_TRUE(g_requested.empty());
+  EXPECT_EQ(Form().searchBox.Get(), Gbk("北京"));
+  // The client area's own edges still count: x 0 lies in no band, so the typed text is searched.
+  Press(panel, QPoint(1, 31));
+  ASSERT_EQ(g_requested.size(), 1u);
+  EXPECT_NE(g_requested[0].find("city=" + Gbk("北京") + "&"), Text::npos);
+}
+
 TEST_F(AppTest, EscapeInTheSearchBoxClosesTheWindow) {
   window_->show();
   Key(Qt::Key_Escape, QString(QChar(27)));
+  EXPECT_FALSE(window_->isVisible());
+}
+
+// Counts the paint events a widget gets; read from the portal's threads too.
+class PaintCounter : public QObject {
+ public:
+  std::atomic<int> paints = 0;
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Paint)
+      ++paints;
+    return false;
+  }
+};
+
+// Notes how deep queries nest and what the window counted at their start and end.
+class QueryDepth : public QueryObserver {
+ public:
+  explicit QueryDepth(const PaintCounter& counter) : counter_(counter) {}
+  void QueryStarted(const Text&) override {
+    deepest = std::max(deepest, ++depth);
+    paintsAtStart.push_back(counter_.paints);
+  }
+  void QueryFinished() override {
+    --depth;
+    paintsAtEnd.push_back(counter_.paints);
+  }
+  int depth = 0;
+  int deepest = 0;
+  std::vector<int> paintsAtStart;
+  std::vector<int> paintsAtEnd;
+
+ private:
+  const PaintCounter& counter_;
+};
+
+// The window with its transfer waiter, against a portal whose page comes after a delay.
+class WindowDuringQuery : public test::ProgramTest {
+ protected:
+  void SetUp() override {
+    ProgramTest::SetUp();
+    portal_ = std::make_unique<portal::PortalServer>(0, [this](const portal::LoggedRequest&) {
+      int none = -1;
+      paintsAtFirstRequest.compare_exchange_strong(none, counter.paints.load());
+    });
+    portal_->SetSlowDelay(std::chrono::milliseconds(600));
+    SetPortalHost(portal_->Host());
+    window_ = std::make_unique<MainWindow>(Form());
+    window_->installEventFilter(&counter);
+    SetQueryObserver(&depth);
+    InstallTransferWaiter();
+  }
+  void TearDown() override {
+    SetTransferWaiter(nullptr);
+    SetQueryObserver(nullptr);
+    window_.reset();
+    portal_.reset();
+    ProgramTest::TearDown();
+  }
+
+  PaintCounter counter;
+  QueryDepth depth{counter};
+  std::atomic<int> paintsAtFirstRequest = -1;
+  std::unique_ptr<portal::PortalServer> portal_;
+  std::unique_ptr<MainWindow> window_;
+};
+
+TEST_F(WindowDuringQuery, IsDrawnBeforeTheStartUpQueryAndWhileItWaits) {
+  WriteFile("Configuration.ini", Gbk("[关注数]\r\nA=1\r\n[最近关注]\r\n1=fault-slow"));
+  // Another window uncovering part of it meanwhile: a repaint is asked for.
+  QTimer::singleShot(200, window_.get(), [this] { window_->update(); });
+  const Text started = TextPath(std::filesystem::current_path());
+  OverrideProgramDirectory(TextPath(Dir()));
+  OnMainWindowCreated(*window_);
+  OverrideProgramDirectory(started);
+  EXPECT_GT(paintsAtFirstRequest.load(), 0);
+  ASSERT_EQ(depth.paintsAtStart.size(), 1u);
+  EXPECT_GT(depth.paintsAtEnd.at(0), depth.paintsAtStart.at(0));
+  EXPECT_EQ(Form().titleLabel.Get(), "fault-slow(" + Gbk("测试") + ")");
+}
+
+// Whatever reaches the widgets while a query waits is dropped; a close waits for the query.
+TEST_F(WindowDuringQuery, InputDuringAQueryStartsNoSecondQuery) {
+  window_->show();
+  CitySlots.Set(1, Gbk("岳阳"));
+  bool visibleAtEnd = false;
+  QTimer::singleShot(200, window_.get(), [this] {
+    QKeyEvent typed(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, "a");
+    QApplication::sendEvent(window_->SearchBoxWidget(), &typed);
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, "\r");
+    QApplication::sendEvent(window_->SearchBoxWidget(), &enter);
+    Press(window_->FollowedPanelView(), QPoint(50, 31));
+    Press(window_->Control("超级按钮_搜索"), QPoint(5, 5));
+    window_->close();
+  });
+  Form().searchBox.Set("fault-slow");
+  RunSearch();
+  visibleAtEnd = window_->isVisible();
+  EXPECT_EQ(depth.deepest, 1);
+  EXPECT_EQ(portal_->CityRequests(), std::vector<std::string>{"fault-slow"});
+  // Neither the typing nor the press on a row reached the search box.
+  EXPECT_EQ(Form().searchBox.Get(), "");
+  EXPECT_TRUE(window_->SearchBoxWidget()->text().isEmpty());
+  EXPECT_TRUE(visibleAtEnd);
+  // The close is carried out once the query has ended.
+  QCoreApplication::processEvents();
   EXPECT_FALSE(window_->isVisible());
 }
 

@@ -16,9 +16,11 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <map>
 #include <memory>
 #include <random>
 #include <set>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -225,6 +227,83 @@ TEST_P(TypedQueryMeets, Fault) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Portal, TypedQueryMeets, ::testing::ValuesIn(kPortalFaults),
+                         [](const auto& info) { return std::string(info.param.test); });
+
+// ---- A start-up whose every icon request meets a misbehaving picture server ----
+
+struct IconServerFault {
+  const char* test;
+  portal::IconFault fault;
+  std::vector<std::string> options;
+  // How many icons the query asks for: after one has timed out, it asks for no more.
+  std::size_t iconRequests;
+  double maxSeconds;
+};
+
+// The start-up query of 岳阳 draws ten icons: the today pair and the pairs of the four forecast
+// days that fit the strip. Two of them are one picture, asked for once when it is kept.
+constexpr std::size_t kYueyangIconRequests = 10;
+constexpr std::size_t kYueyangIcons = 9;
+
+const IconServerFault kIconServerFaults[] = {
+    // Each icon would wait out the whole transfer time-out; one does.
+    {"Stalled", portal::IconFault::Stall, {"--http-timeout", "2"}, 1, 8},
+    // Never idle long enough for the inactivity limit: the query's budget ends it.
+    {"Dripping", portal::IconFault::Drip, {"--query-budget-ms", "2500"}, 1, 8},
+    {"CutShort", portal::IconFault::Cut, {}, kYueyangIconRequests, 8},
+    {"Reset", portal::IconFault::Reset, {}, kYueyangIconRequests, 8},
+    {"CutPicture", portal::IconFault::CutPng, {}, kYueyangIconRequests, 8},
+    {"HugePicture", portal::IconFault::HugePng, {}, kYueyangIconRequests, 8},
+    {"EndlessBody", portal::IconFault::EndlessPng, {}, kYueyangIconRequests, 8},
+};
+
+void PrintTo(const IconServerFault& fault, std::ostream* out) {
+  *out << fault.test;
+}
+
+class StartUpMeets : public ::testing::TestWithParam<IconServerFault> {
+ protected:
+  ProbeRunner probe;
+};
+
+std::uintmax_t FolderBytes(const fs::path& folder) {
+  std::uintmax_t bytes = 0;
+  for (const fs::directory_entry& entry : fs::recursive_directory_iterator(folder)) {
+    if (entry.is_regular_file())
+      bytes += entry.file_size();
+  }
+  return bytes;
+}
+
+TEST_P(StartUpMeets, IconFault) {
+  const IconServerFault& fault = GetParam();
+  probe.Portal().SetStallDelay(std::chrono::seconds(60));
+  probe.Portal().SetDripInterval(std::chrono::milliseconds(300));
+  probe.Portal().SetIconFault(fault.fault);
+
+  const Clock::time_point start = Clock::now();
+  const ProbeResult result = probe.Run(fault.options);
+  const double seconds = SecondsSince(start);
+  ASSERT_EQ(result.exitCode, 0);
+  EXPECT_LT(seconds, fault.maxSeconds);
+  EXPECT_EQ(probe.Portal().IconRequests().size(), fault.iconRequests);
+  // Every text is drawn; the icons' places stay empty, and nothing broken is kept.
+  EXPECT_GE(LastQueryTexts(result.final, "画板_未来").size(), 40u);
+  EXPECT_EQ(CountIcons(probe.RunDir() / "TP").whole, 0);
+  EXPECT_LT(FolderBytes(probe.RunDir() / "TP"), 1024u);
+
+  // One bad moment of the portal leaves no icon broken for good: the next start, with the
+  // portal well again, fetches and keeps them all.
+  probe.Portal().SetIconFault(std::nullopt);
+  probe.Portal().ClearRequests();
+  ASSERT_EQ(probe.Run({}).exitCode, 0);
+  EXPECT_EQ(probe.Portal().IconRequests().size(), kYueyangIcons);
+  const IconCensus icons = CountIcons(probe.RunDir() / "TP");
+  EXPECT_EQ(icons.whole, static_cast<int>(kYueyangIcons));
+  EXPECT_EQ(icons.broken, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Portal, StartUpMeets, ::testing::ValuesIn(kIconServerFaults),
                          [](const auto& info) { return std::string(info.param.test); });
 
 // The portal goes away midway: the query after that finds its port closed.
@@ -512,6 +591,117 @@ TEST(KilledWhileWriting, ConfigurationAndIconsAreWholeOrAbsent) {
   // And it cleans up after the writers it replaces.
   EXPECT_THAT(TemporaryFiles(run), ElementsAre());
   EXPECT_THAT(TemporaryFiles(run / "TP"), ElementsAre());
+}
+
+// ---- Two copies of the program in one folder ----
+
+// A copy of the program recording cities (recent_adder_main.cpp), and the pipes to talk to it.
+class RecentAdder {
+ public:
+  explicit RecentAdder(const fs::path& runDir) {
+    std::vector<std::string> args = {QC_RECENT_ADDER_PATH, runDir.string()};
+    std::vector<char*> argv;
+    for (std::string& arg : args)
+      argv.push_back(arg.data());
+    argv.push_back(nullptr);
+    int commands[2];
+    int answers[2];
+    if (pipe2(commands, O_CLOEXEC) != 0 || pipe2(answers, O_CLOEXEC) != 0)
+      return;
+    pid_ = fork();
+    if (pid_ == 0) {
+      dup2(commands[0], STDIN_FILENO);
+      dup2(answers[1], STDOUT_FILENO);
+      execv(argv[0], argv.data());
+      _exit(127);
+    }
+    close(commands[0]);
+    close(answers[1]);
+    commands_ = commands[1];
+    answers_ = answers[0];
+    ready_ = Line() == "ready";
+  }
+  ~RecentAdder() {
+    close(commands_);
+    int status = 0;
+    waitpid(pid_, &status, 0);
+    close(answers_);
+  }
+  bool Ready() const { return ready_; }
+  // Records the cities, given in UTF-8 and separated by spaces, as one fresh start would.
+  void Record(const std::string& cities) {
+    const std::string line = cities + "\n";
+    ASSERT_EQ(write(commands_, line.data(), line.size()), static_cast<ssize_t>(line.size()));
+  }
+  std::string Line() {
+    std::string line;
+    char c = 0;
+    while (read(answers_, &c, 1) == 1 && c != '\n')
+      line += c;
+    return line;
+  }
+
+ private:
+  pid_t pid_ = -1;
+  int commands_ = -1;
+  int answers_ = -1;
+  bool ready_ = false;
+};
+
+// The names of keys 1 to A of the recent list, in UTF-8.
+std::vector<std::string> RecentNames(const std::string& configGbk) {
+  std::map<std::string, std::string> keys;
+  std::istringstream lines(Utf8(configGbk));
+  std::string line;
+  int count = 0;
+  while (std::getline(lines, line)) {
+    if (!line.empty() && line.back() == '\r')
+      line.pop_back();
+    const std::size_t equals = line.find('=');
+    if (equals == std::string::npos)
+      continue;
+    if (line.substr(0, equals) == "A")
+      count = std::stoi(line.substr(equals + 1));
+    else
+      keys[line.substr(0, equals)] = line.substr(equals + 1);
+  }
+  std::vector<std::string> names;
+  for (int key = 1; key <= count; ++key)
+    names.push_back(keys[std::to_string(key)]);
+  return names;
+}
+
+// Each round starts both copies on the default list at the same moment. What both leave must be
+// what one after the other would have left: every city there while the list has room, and no
+// city in two rows once it is full.
+TEST(TwoCopiesInOneFolder, RecordingAtOnceLosesAndRepeatsNoCity) {
+  ProbeRunner probe;
+  const fs::path config = probe.RunDir() / "Configuration.ini";
+  RecentAdder first(probe.RunDir());
+  RecentAdder second(probe.RunDir());
+  ASSERT_TRUE(first.Ready());
+  ASSERT_TRUE(second.Ready());
+
+  const std::set<std::string> all = {"岳阳", "北京", "上海", "广州", "深圳"};
+  int lost = 0;
+  int repeated = 0;
+  for (int round = 0; round < 40; ++round) {
+    const bool fill = round % 2 == 1;
+    WriteBytes(config, kFirstStart);
+    first.Record(fill ? "北京 上海 广州 深圳" : "北京 上海");
+    second.Record(fill ? "广州 深圳 杭州 南京" : "广州 深圳");
+    ASSERT_EQ(first.Line(), "done");
+    ASSERT_EQ(second.Line(), "done");
+    const std::vector<std::string> names = RecentNames(ReadBytes(config));
+    const std::set<std::string> distinct(names.begin(), names.end());
+    if (!fill && (names.size() != all.size() || distinct != all))
+      ++lost;
+    // Seven cities were recorded: the list is full, each city in one row.
+    if (fill && (names.size() != 6 || distinct.size() != 6))
+      ++repeated;
+  }
+  EXPECT_EQ(lost, 0);
+  EXPECT_EQ(repeated, 0);
 }
 
 }  // namespace

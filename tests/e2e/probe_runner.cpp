@@ -38,11 +38,23 @@ ProbeRunner::~ProbeRunner() {
 
 ProbeResult ProbeRunner::Run(const std::vector<std::string>& actions, const std::string& portal,
                              const Environment& environment) {
+  return Launch(actions, portal, environment, false);
+}
+
+ProbeResult ProbeRunner::RunWithRelativePaths(const std::vector<std::string>& actions) {
+  return Launch(actions, "", {}, true);
+}
+
+ProbeResult ProbeRunner::Launch(const std::vector<std::string>& actions, const std::string& portal,
+                                const Environment& environment, bool relativePaths) {
   std::filesystem::remove_all(outDir_);
-  std::vector<std::string> args = {
-      QC_PROBE_PATH,   "--portal",       portal.empty() ? portal_.Host() : portal,
-      "--run-dir",     runDir_.string(), "--out",
-      outDir_.string()};
+  std::vector<std::string> args = {QC_PROBE_PATH,
+                                   "--portal",
+                                   portal.empty() ? portal_.Host() : portal,
+                                   "--run-dir",
+                                   relativePaths ? runDir_.filename().string() : runDir_.string(),
+                                   "--out",
+                                   relativePaths ? outDir_.filename().string() : outDir_.string()};
   args.insert(args.end(), actions.begin(), actions.end());
   std::vector<char*> argv;
   for (std::string& arg : args)
@@ -66,8 +78,11 @@ ProbeResult ProbeRunner::Run(const std::vector<std::string>& actions, const std:
   envp.push_back(nullptr);
 
   ProbeResult result;
+  const std::string workingDirectory = root_.string();
   const pid_t child = fork();
   if (child == 0) {
+    if (relativePaths && chdir(workingDirectory.c_str()) != 0)
+      _exit(126);
     execve(argv[0], argv.data(), envp.data());
     _exit(127);
   }

@@ -36,9 +36,14 @@ class ProbeRunner {
   // Arguments starting with "--" among the actions are probe options.
   ProbeResult Run(const std::vector<std::string>& actions, const std::string& portal = "",
                   const Environment& environment = {});
+  // The same, started in the folder above RunDir() and OutDir() and naming them relatively.
+  ProbeResult RunWithRelativePaths(const std::vector<std::string>& actions);
   std::string FileBytes(const std::string& relative) const;
 
  private:
+  ProbeResult Launch(const std::vector<std::string>& actions, const std::string& portal,
+                     const Environment& environment, bool relativePaths);
+
   portal::PortalServer portal_;
   std::filesystem::path root_;
   std::filesystem::path runDir_;

@@ -169,6 +169,17 @@ TEST_F(UserStories, ThePortalUnreachableAtStartUp) {
   EXPECT_EQ(PanelTexts(result.final, "画板_关注"), (std::vector<std::string>{"岳阳", "最近关注"}));
 }
 
+// Both folders named relative to where the probe was started, not to the run folder it moves
+// into.
+TEST_F(UserStories, TheProbeTakesRelativeFolders) {
+  const ProbeResult result = probe.RunWithRelativePaths({"type=北京", "key=enter"});
+  ASSERT_EQ(result.exitCode, 0);
+  EXPECT_EQ(QueryCities(result.final), (std::vector<std::string>{"岳阳", "北京"}));
+  EXPECT_FALSE(result.picture.isNull());
+  EXPECT_EQ(result.exit["globals_released"].toInt(), 1);
+  EXPECT_NE(probe.FileBytes("Configuration.ini").find(Gbk("北京")), std::string::npos);
+}
+
 TEST_F(UserStories, TheWindowIsLaidOutAsItsForm) {
   const ProbeResult result = probe.Run({});
   EXPECT_EQ(result.final["client_size"].toArray(), (QJsonArray{698, 489}));

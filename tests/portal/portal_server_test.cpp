@@ -353,6 +353,83 @@ TEST(PortalServer, IconFaults) {
   }
 }
 
+// The picture faults a client has to refuse: whole replies holding a broken or oversized PNG.
+TEST(PortalServer, PictureFaultsAreCompleteReplies) {
+  PortalServer server;
+  const auto icon = ConditionIcon("qing.png");
+  const std::string whole(icon.begin(), icon.end());
+
+  const Reply cut = Get(server, IconTarget("fault-cutpng"));
+  EXPECT_EQ(cut.Header("Content-Length"), std::to_string(kCutPngBytes));
+  EXPECT_EQ(cut.body, whole.substr(0, kCutPngBytes));
+
+  const Reply huge = Get(server, IconTarget("fault-hugepng_1"));
+  ASSERT_TRUE(huge.body.starts_with(kPngSignature));
+  EXPECT_LT(huge.body.size(), 64u * 1024u);
+  // IHDR: width and height, big-endian, right after the signature and the chunk's head.
+  auto word = [&](std::size_t at) {
+    return (std::uint8_t(huge.body[at]) << 24) | (std::uint8_t(huge.body[at + 1]) << 16) |
+           (std::uint8_t(huge.body[at + 2]) << 8) | std::uint8_t(huge.body[at + 3]);
+  };
+  EXPECT_EQ(huge.body.substr(12, 4), "IHDR");
+  EXPECT_EQ(word(16), kHugePngSide);
+  EXPECT_EQ(word(20), kHugePngSide);
+  EXPECT_EQ(huge.body.substr(huge.body.size() - 8, 4), "IEND");
+}
+
+// The transfer faults: a whole icon promised, and less of it sent, or sent too slowly.
+TEST(PortalServer, IconTransferFaults) {
+  PortalServer server;
+  server.SetStallDelay(milliseconds(300));
+  server.SetDripInterval(milliseconds(0));
+  const auto icon = ConditionIcon("qing.png");
+  const std::string whole(icon.begin(), icon.end());
+
+  for (const char* name : {"fault-iconcut", "fault-iconreset"}) {
+    SCOPED_TRACE(name);
+    const Reply reply = Get(server, IconTarget(name));
+    EXPECT_EQ(reply.Header("Content-Length"), std::to_string(whole.size()));
+    EXPECT_EQ(reply.body, whole.substr(0, kPartialIconBytes));
+    EXPECT_EQ(reply.reset, std::string_view(name) == "fault-iconreset");
+  }
+
+  const Reply dripped = Get(server, IconTarget("fault-icondrip"));
+  EXPECT_EQ(dripped.body, whole);
+
+  const auto start = Clock::now();
+  const Reply stalled = Get(server, IconTarget("fault-iconstall"));
+  EXPECT_GE(Clock::now() - start, milliseconds(300));
+  EXPECT_EQ(stalled.status, 503);
+  EXPECT_TRUE(stalled.body.empty());
+}
+
+TEST(PortalServer, TheEndlessIconNeverEndsAndOneFaultCanTakeEveryIcon) {
+  PortalServer server;
+  server.SetIconFault(IconFault::EndlessPng);
+  int fd = Connect(server.Port());
+  ASSERT_GE(fd, 0);
+  const std::string request = "GET " + IconTarget("qing") + " HTTP/1.0\r\n\r\n";
+  ::send(fd, request.data(), request.size(), MSG_NOSIGNAL);
+  std::string received;
+  char buffer[65536];
+  while (received.size() < 4u * 1024u * 1024u) {
+    ssize_t n = ::recv(fd, buffer, sizeof buffer, 0);
+    if (n <= 0)
+      break;
+    received.append(buffer, static_cast<std::size_t>(n));
+  }
+  ::close(fd);
+  ASSERT_GE(received.size(), 4u * 1024u * 1024u);
+  const std::size_t split = received.find("\r\n\r\n");
+  EXPECT_NE(received.find("Content-Length: " + std::to_string(kEndlessBodyBytes)),
+            std::string::npos);
+  EXPECT_EQ(received.substr(split + 4, kPngSignature.size()), kPngSignature);
+
+  server.SetIconFault(std::nullopt);
+  const auto icon = ConditionIcon("qing.png");
+  EXPECT_EQ(Get(server, IconTarget("qing")).body, std::string(icon.begin(), icon.end()));
+}
+
 TEST(PortalServer, StopsQuicklyWhileAnAnswerStalls) {
   auto server = std::make_unique<PortalServer>();
   const int port = server->Port();

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <fstream>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -16,6 +17,7 @@
 #include "primitives/files_fixture.h"
 #include "primitives/native_path.h"
 #include "support/gbk_literal.h"
+#include "support/ordinary_user.h"
 
 namespace qc {
 namespace {
@@ -110,15 +112,70 @@ TEST_F(FilesTest, AFailedWriteKeepsTheOldFile) {
   EXPECT_EQ(Entries(dir_), std::set<std::string>{"Configuration.ini"});
 }
 
-TEST_F(FilesTest, ReadOnlyFolderRefusesWrites) {
-  Put(dir_ / "a.png", "old");
-  fs::permissions(dir_, fs::perms::owner_read | fs::perms::owner_exec);
-  // Root writes into read-only folders; find out by trying.
-  if (std::ofstream(dir_ / "probe"))
-    GTEST_SKIP() << "this user can write into read-only folders";
-  EXPECT_FALSE(WriteFileBytes(At("a.png"), B("new")));
-  EXPECT_FALSE(CreateFolder(At("TP")));
-  EXPECT_EQ(Slurp(dir_ / "a.png"), "old");
+// A folder the user may not write: nothing new can be made in it, but a file the user may write
+// is still rewritten, in place, since no temporary file can stand beside it.
+TEST_F(FilesTest, AReadOnlyFolderKeepsItsWritableFilesWritable) {
+  Put(dir_ / "Configuration.ini", "a much longer old content");
+  Put(dir_ / "locked.ini", "old");
+  fs::permissions(dir_ / "Configuration.ini", fs::perms::all & ~fs::perms::owner_exec &
+                                                  ~fs::perms::group_exec & ~fs::perms::others_exec);
+  fs::permissions(dir_ / "locked.ini", fs::perms::owner_read | fs::perms::owner_write |
+                                           fs::perms::group_read | fs::perms::others_read);
+  fs::permissions(dir_, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                            fs::perms::group_exec | fs::perms::others_read |
+                            fs::perms::others_exec);
+  const std::optional<bool> rewritten =
+      test::AsOrdinaryUser([&] { return WriteFileBytes(At("Configuration.ini"), B("new")); });
+  const std::optional<bool> created =
+      test::AsOrdinaryUser([&] { return WriteFileBytes(At("a.png"), B("new")); });
+  const std::optional<bool> folder = test::AsOrdinaryUser([&] { return CreateFolder(At("TP")); });
+  const std::optional<bool> locked =
+      test::AsOrdinaryUser([&] { return WriteFileBytes(At("locked.ini"), B("new")); });
+  EXPECT_EQ(rewritten, true);
+  EXPECT_EQ(Slurp(dir_ / "Configuration.ini"), "new");
+  EXPECT_EQ(created, false);
+  EXPECT_EQ(folder, false);
+  EXPECT_EQ(locked, false);
+  EXPECT_EQ(Slurp(dir_ / "locked.ini"), "old");
+  EXPECT_EQ(Entries(dir_), (std::set<std::string>{"Configuration.ini", "locked.ini"}));
+}
+
+// A file without any write permission is read-only for everyone, root included, as the
+// platform's read-only mark is.
+TEST_F(FilesTest, AReadOnlyFileIsLeftAloneByEveryUser) {
+  Put(dir_ / "Configuration.ini", "old");
+  fs::permissions(dir_ / "Configuration.ini",
+                  fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  EXPECT_FALSE(WriteFileBytes(At("Configuration.ini"), B("new")));
+  EXPECT_EQ(test::AsOrdinaryUser([&] { return WriteFileBytes(At("Configuration.ini"), B("x")); }),
+            false);
+  EXPECT_EQ(Slurp(dir_ / "Configuration.ini"), "old");
+  EXPECT_EQ(fs::status(dir_ / "Configuration.ini").permissions(),
+            fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  EXPECT_EQ(Entries(dir_), std::set<std::string>{"Configuration.ini"});
+}
+
+// A link in the file's place stays a link: the file it leads to gets the bytes, replaced whole
+// beside itself.
+TEST_F(FilesTest, WritesGoThroughALink) {
+  fs::create_directory(dir_ / "real");
+  Put(dir_ / "real" / "settings.ini", "old");
+  fs::create_symlink("real/settings.ini", dir_ / "middle.ini");
+  fs::create_symlink(dir_ / "middle.ini", dir_ / "Configuration.ini");
+  ASSERT_TRUE(WriteFileBytes(At("Configuration.ini"), B("new")));
+  EXPECT_TRUE(fs::is_symlink(dir_ / "Configuration.ini"));
+  EXPECT_TRUE(fs::is_symlink(dir_ / "middle.ini"));
+  EXPECT_EQ(Slurp(dir_ / "real" / "settings.ini"), "new");
+  EXPECT_EQ(Entries(dir_ / "real"), std::set<std::string>{"settings.ini"});
+
+  // A link to nothing yet makes the file it names; a loop is refused.
+  fs::create_symlink("real/later.ini", dir_ / "later.ini");
+  EXPECT_TRUE(WriteFileBytes(At("later.ini"), B("made")));
+  EXPECT_EQ(Slurp(dir_ / "real" / "later.ini"), "made");
+  fs::create_symlink("loop-b", dir_ / "loop-a");
+  fs::create_symlink("loop-a", dir_ / "loop-b");
+  EXPECT_FALSE(WriteFileBytes(At("loop-a"), B("x")));
+  EXPECT_TRUE(fs::is_symlink(dir_ / "loop-a"));
 }
 
 // Opening a FIFO for reading would wait for a writer forever.
@@ -136,20 +193,30 @@ TEST_F(FilesTest, AbandonedWritesOfDeadWritersAreRemovedAndNothingElse) {
   waitpid(child, nullptr, 0);
   const std::string dead = std::to_string(child);
   const std::string alive = std::to_string(getpid());
+  const std::string longName = std::string(240, 'x') + ".PNG";
   const std::vector<std::string> names = {
-      ".Configuration.ini.tmp-" + dead + "-0",  // abandoned
-      ".qing.PNG.tmp-" + dead + "-12",          // abandoned
-      ".qing.PNG.tmp-" + alive + "-3",          // a writer that still runs
-      ".notes.tmp-x-1",                         // not one of ours
-      "qing.PNG.tmp-" + dead + "-0",            // not hidden: not one of ours
+      ".Configuration.ini.tmp-" + dead + "-0",                               // abandoned
+      ".qing.PNG.tmp-" + dead + "-12",                                       // abandoned
+      "." + longName.substr(longName.size() - 200) + ".tmp-" + dead + "-1",  // abandoned
+      ".qing.PNG.tmp-" + alive + "-3",  // a writer that still runs
+      ".notes.txt.tmp-" + dead + "-0",  // not a file of ours
+      ".notes.tmp-x-1",                 // not a temporary name
+      "qing.PNG.tmp-" + dead + "-0",    // not hidden
       "Configuration.ini",
   };
   for (const std::string& name : names)
     Put(dir_ / name, "x");
-  RemoveAbandonedWrites(TextPath(dir_));
-  EXPECT_EQ(Entries(dir_), (std::set<std::string>(names.begin() + 2, names.end())));
-  RemoveAbandonedWrites("");
-  RemoveAbandonedWrites(At("missing"));
+  const auto ours = [](const Text& name) {
+    return name == "Configuration.ini" || name.ends_with("PNG");
+  };
+  RemoveAbandonedWrites(TextPath(dir_), ours);
+  EXPECT_EQ(Entries(dir_), (std::set<std::string>(names.begin() + 3, names.end())));
+  RemoveAbandonedWrites("", ours);
+  RemoveAbandonedWrites(At("missing"), ours);
+  // What the writer leaves is known again: a long name's temporary file is named by its end.
+  Put(dir_ / longName, "icon");
+  EXPECT_TRUE(WriteFileBytes(At(longName), B("new")));
+  EXPECT_EQ(Slurp(dir_ / longName), "new");
 }
 
 }  // namespace

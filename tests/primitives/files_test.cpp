@@ -7,6 +7,7 @@
 #include <set>
 #include <string>
 
+#include "primitives/file_lock.h"
 #include "primitives/files_fixture.h"
 #include "primitives/native_path.h"
 #include "support/gbk_literal.h"
@@ -174,6 +175,25 @@ TEST_F(FilesTest, ProgramDirectoryIsTheFolderOfTheProgram) {
   EXPECT_EQ(ProgramDirectory(), TextPath(dir_));
   EXPECT_TRUE(fs::equivalent(fs::current_path(), dir_));
   OverrideProgramDirectory(TextPath(started));
+}
+
+TEST_F(FilesTest, ALockIsHeldByOneAtATimeAndWaitedForBoundedly) {
+  using std::chrono::milliseconds;
+  const Text path = At("Configuration.ini.lock");
+  {
+    const FileLock first(path, milliseconds(0));
+    ASSERT_TRUE(first.Held());
+    const auto start = std::chrono::steady_clock::now();
+    const FileLock second(path, milliseconds(150));
+    const auto waited = std::chrono::steady_clock::now() - start;
+    EXPECT_FALSE(second.Held());
+    EXPECT_GE(waited, milliseconds(150));
+    EXPECT_LT(waited, milliseconds(1000));
+  }
+  EXPECT_TRUE(FileLock(path, milliseconds(0)).Held());
+  // Where no lock file can be made there is no lock, and no wait for one.
+  EXPECT_FALSE(FileLock(At("missing\\x.lock"), milliseconds(5000)).Held());
+  EXPECT_FALSE(FileLock("", milliseconds(0)).Held());
 }
 
 }  // namespace

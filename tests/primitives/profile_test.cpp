@@ -10,6 +10,7 @@
 #include "primitives/native_path.h"
 #include "primitives/profile_fixture.h"
 #include "support/gbk_literal.h"
+#include "support/ordinary_user.h"
 
 namespace qc {
 namespace {
@@ -279,6 +280,25 @@ TEST_F(ProfileTest, OversizedOrOddFilesAreLeftAlone) {
   EXPECT_EQ(ReadProfileText(ini_, "s", "k", "d"), "d");
   EXPECT_FALSE(WriteProfileText(ini_, "s", "k", "2"));
   EXPECT_TRUE(fs::is_directory(File()));
+}
+
+// An editor's UTF-8 byte-order mark belongs to no line; a UTF-16 file is none these functions
+// can read or extend.
+TEST_F(ProfileTest, ByteOrderMarks) {
+  const std::string mark = "\xEF\xBB\xBF";
+  Put(mark + "[s]\r\nk=1\r\n[t]\r\nx=y\r\n");
+  EXPECT_EQ(Read("s", "k"), "1");
+  EXPECT_TRUE(WriteProfileText(ini_, "s", "k", "2"));
+  EXPECT_TRUE(WriteProfileText(ini_, "s", "n", "3"));
+  EXPECT_EQ(Content(), mark + "[s]\r\nk=2\r\nn=3\r\n[t]\r\nx=y\r\n");
+
+  for (const std::string& utf16 : {std::string("\xFF\xFE[\0s\0]\0\r\0\n\0k\0=\0001\0", 18),
+                                   std::string("\xFE\xFF\0[\0s\0]\0\r\0\n\0k\0=\0001", 18)}) {
+    Put(utf16);
+    EXPECT_EQ(Read("s", "k"), "");
+    EXPECT_FALSE(WriteProfileText(ini_, "s", "k", "2"));
+    EXPECT_EQ(Content(), utf16);
+  }
 }
 
 }  // namespace

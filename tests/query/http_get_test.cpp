@@ -73,9 +73,37 @@ TEST_F(HttpGetTest, StopsAtTheBodyCap) {
   EXPECT_FALSE(huge.complete);
 }
 
+TEST_F(HttpGetTest, TellsAWholeTransferFromACutOne) {
+  struct Row {
+    const char* icon;
+    bool complete;
+  };
+  // A cut picture sent whole is a complete transfer; judging the picture is the cache's job.
+  const Row rows[] = {
+      {"qing", true}, {"fault-cutpng", true}, {"fault-iconcut", false}, {"fault-iconreset", false}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.icon);
+    const HttpResponse response =
+        HttpFetch(" http://" + Host() + "/images/yb3/78_78/" + row.icon + ".png");
+    EXPECT_EQ(response.complete, row.complete);
+    EXPECT_FALSE(response.timedOut);
+    EXPECT_GT(response.body.size(), 1000u);
+  }
+}
+
+TEST_F(HttpGetTest, ACallMayAskForASmallerBodyCap) {
+  const HttpResponse response =
+      HttpFetch(" http://" + Host() + "/images/yb3/78_78/fault-endlesspng.png",
+                HttpCallBounds{65536, std::nullopt});
+  EXPECT_EQ(response.body.size(), 65536u);
+  EXPECT_FALSE(response.complete);
+  EXPECT_FALSE(response.timedOut);
+}
+
 TEST_F(HttpGetTest, AStalledServerIsCutOffByTheTransferTimeOut) {
   HttpLimits limits;
   limits.transferTimeoutSeconds = 1;
+  limits.inactivityTimeoutMilliseconds = 0;
   SetHttpLimits(limits);
   const auto start = std::chrono::steady_clock::now();
   const HttpResponse partial = Fetch("/search.php?f=1&c=1&city=fault-stall&dpc=1");

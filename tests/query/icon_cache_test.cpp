@@ -2,12 +2,20 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
+#include <functional>
 
 #include "followed/config_file.h"
+#include "portal/condition_icons.h"
 #include "primitives/files.h"
+#include "program/form_state.h"
 #include "program/globals.h"
+#include "query/http_get.h"
 #include "query/pinyin_name.h"
+#include "query/png_structure.h"
+#include "query/query_budget.h"
+#include "query/query_city.h"
 #include "support/gbk_literal.h"
 #include "support/portal_fixture.h"
 
@@ -15,6 +23,7 @@ namespace qc {
 namespace {
 
 using test::Gbk;
+using test::Utf8;
 
 class IconCacheTest : public test::PortalTest {
  protected:
@@ -45,15 +54,23 @@ TEST_F(IconCacheTest, ZhenxueIsDrawnAsXiaoxue) {
   }
 }
 
-TEST_F(IconCacheTest, KeepsOnlyRealPicturesAboveTheSizeLimit) {
+// A cached file is never refreshed, so a body that is not a whole icon must never become one.
+TEST_F(IconCacheTest, KeepsOnlyWholeIconsThatArrivedWhole) {
   struct Row {
     const char* name;
     bool stored;
   };
-  const Row rows[] = {{"fault-1000", false},
-                      {"fault-1001", true},
-                      {"fault-errorpage", false},
-                      {"no-such-icon", false}};
+  const Row rows[] = {
+      {"fault-1000", false},        // a whole PNG, but not above the size limit
+      {"fault-1001", true},         // the smallest that is kept
+      {"fault-errorpage", false},   // no picture at all
+      {"no-such-icon", false},      // the portal's 404 page
+      {"fault-iconcut", false},     // fewer bytes than Content-Length
+      {"fault-iconreset", false},   // the connection reset part-way
+      {"fault-cutpng", false},      // a complete reply holding a cut PNG
+      {"fault-hugepng", false},     // a whole PNG far larger than its slot
+      {"fault-endlesspng", false},  // a body without end, cut at the icons' cap
+  };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
     ResolveIcon(row.name, ".PNG", ".png");
@@ -62,8 +79,83 @@ TEST_F(IconCacheTest, KeepsOnlyRealPicturesAboveTheSizeLimit) {
   // What was dropped is fetched again at the next use.
   Portal().ClearRequests();
   ResolveIcon("fault-errorpage", ".PNG", ".png");
+  ResolveIcon("fault-iconreset", ".PNG", ".png");
   ResolveIcon("fault-1001", ".PNG", ".png");
-  EXPECT_EQ(Portal().IconRequests(), std::vector<std::string>{"fault-errorpage"});
+  EXPECT_EQ(Portal().IconRequests(),
+            (std::vector<std::string>{"fault-errorpage", "fault-iconreset"}));
+}
+
+TEST(WholePngSize, OnlyAWholePictureHasASize) {
+  const auto icon = portal::ConditionIcon("qing.png");
+  const Bytes whole(icon.begin(), icon.end());
+  ASSERT_TRUE(WholePngSize(whole));
+  EXPECT_EQ(WholePngSize(whole)->width, 78u);
+  EXPECT_EQ(WholePngSize(whole)->height, 78u);
+
+  struct Row {
+    const char* rule;
+    std::function<void(Bytes&)> spoil;
+    bool whole;
+  };
+  const auto chunkAt = [&](const char* type) {
+    const std::string text(whole.begin(), whole.end());
+    return text.find(type) - 4;
+  };
+  const Row rows[] = {
+      {"bytes after IEND are ignored", [](Bytes& b) { b.push_back('x'); }, true},
+      {"cut inside the data", [](Bytes& b) { b.resize(b.size() / 2); }, false},
+      {"cut before IEND", [](Bytes& b) { b.resize(b.size() - 12); }, false},
+      {"cut inside IEND", [](Bytes& b) { b.resize(b.size() - 1); }, false},
+      {"a damaged data byte", [&](Bytes& b) { b[chunkAt("IDAT") + 20] ^= 0x01; }, false},
+      {"a damaged header", [](Bytes& b) { b[17] ^= 0x01; }, false},
+      {"no signature", [](Bytes& b) { b[1] = 'p'; }, false},
+      {"a chunk longer than the file", [&](Bytes& b) { b[chunkAt("IDAT")] = 0x7F; }, false},
+      {"only the signature", [](Bytes& b) { b.resize(8); }, false},
+  };
+  for (const Row& row : rows) {
+    Bytes bytes = whole;
+    row.spoil(bytes);
+    EXPECT_EQ(WholePngSize(bytes).has_value(), row.whole) << row.rule;
+  }
+}
+
+// A portal that stops answering icons costs one time-out per query, not one per icon.
+TEST_F(IconCacheTest, AQueryAsksForNoMoreIconsOnceOneTimedOut) {
+  HttpLimits limits;
+  limits.transferTimeoutSeconds = 1;
+  SetHttpLimits(limits);
+  Portal().SetStallDelay(std::chrono::seconds(30));
+  Portal().SetIconFault(portal::IconFault::Stall);
+  const auto start = std::chrono::steady_clock::now();
+  QueryCity(Gbk("岳阳"));
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(4));
+  EXPECT_EQ(Portal().IconRequests().size(), 1u);
+  // The icons' places stay empty; the texts are all drawn.
+  EXPECT_GE(test::WrittenTexts(Form().forecastPanel.Ops()).size(), 40u);
+
+  // The next query asks again.
+  Portal().SetIconFault(std::nullopt);
+  QueryCity(Gbk("岳阳"));
+  EXPECT_GT(Portal().IconRequests().size(), 6u);
+}
+
+// The page and the icons share one budget: a portal that drips keeps moving past every
+// inactivity limit, and only the budget ends the query.
+TEST_F(IconCacheTest, ThePageAndItsIconsShareOneTimeBudget) {
+  using std::chrono::milliseconds;
+  SetQueryBudget(milliseconds(2000));
+  Portal().SetSlowDelay(milliseconds(1000));
+  Portal().SetDripInterval(milliseconds(100));
+  Portal().SetIconFault(portal::IconFault::Drip);
+  const auto start = std::chrono::steady_clock::now();
+  QueryCity("fault-slow");
+  const auto took = std::chrono::steady_clock::now() - start;
+  SetQueryBudget(kQueryBudget);
+  EXPECT_GE(took, milliseconds(1900));
+  EXPECT_LT(took, milliseconds(3500));
+  EXPECT_EQ(Utf8(Form().titleLabel.Get()), "fault-slow(测试)");
+  EXPECT_EQ(Portal().IconRequests().size(), 1u);
+  EXPECT_TRUE(std::filesystem::is_empty(Dir() / "TP"));
 }
 
 TEST_F(IconCacheTest, AnEmptyNameStillGivesAPath) {

@@ -5,6 +5,7 @@
 #include "portal/city_page.h"
 #include "program/form_state.h"
 #include "program/globals.h"
+#include "query/http_get.h"
 #include "query/portal_host.h"
 #include "support/gbk_literal.h"
 #include "support/portal_fixture.h"
@@ -70,6 +71,27 @@ TEST_F(QueryCityTest, PagesUpToTheThresholdChangeNothingButTheSearchBox) {
       EXPECT_EQ(Utf8(Form().titleLabel.Get()), "岳阳(湖南)");
     }
   }
+}
+
+// What a window that let input through during a transfer would do: call QueryCity again.
+std::vector<Text> g_fetched;
+Bytes FetchAndQueryAgain(const Text& url) {
+  g_fetched.push_back(url);
+  if (g_fetched.size() == 1)
+    QueryCity("nested");
+  return {};
+}
+
+TEST_F(QueryCityTest, AQueryIsNeverEnteredTwice) {
+  g_fetched.clear();
+  SetHttpTransport(FetchAndQueryAgain);
+  QueryCity("outer");
+  SetHttpTransport(nullptr);
+  ASSERT_EQ(g_fetched.size(), 1u);
+  EXPECT_NE(g_fetched[0].find("city=outer&"), Text::npos);
+  // The next query, once the first has ended, runs as ever.
+  QueryCity("after");
+  EXPECT_EQ(Portal().CityRequests(), std::vector<std::string>{"after"});
 }
 
 TEST_F(QueryCityTest, AFailedFetchOnlyEmptiesTheSearchBox) {

@@ -1,6 +1,8 @@
 // The four painting sections on synthetic content slices and on the simulator's pages.
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include "followed/config_file.h"
 #include "portal/city_page.h"
 #include "program/form_state.h"
@@ -204,19 +206,23 @@ std::string Day(const std::string& h4, const std::string& g4, const std::string&
          "</li><li>" + g12 + "</li></ul>";
 }
 
-TEST_F(SectionsTest, ForecastColumnsThresholdsAndAFifthDay) {
+TEST_F(SectionsTest, ForecastColumnsThresholdsAndOnlyTheDaysThatFit) {
   std::string content = "载入中未来";
   content += Day("1日", "晴", "北风", "3级", "晴", "北风", "3级");  // short texts
   content += Day("2日", "多云", "东北风转北", "3-4级", "小雨", "东北风转北", "3-4级");  // long
   content += Day("3日", "晴", "北风", "3级", "阵雪", "北风", "3级");
   content += Day("4日", "晴", "北风", "3级", "晴", "北风", "3级");
-  content += Day("5日", "晴", "北风", "3级", "晴", "北风", "3级");
+  // A fifth day would begin at x 485, beyond the 480-pixel panel: neither drawn nor its icons
+  // fetched, and no more for a page that lists a hundred.
+  for (int k = 5; k <= 100; ++k)
+    content += Day(std::to_string(k) + "日", "晴", "北风", "3级", "晴", "北风", "3级");
   content += "订阅天气短信";
   DrawForecastSection(Gbk(content));
 
   const auto writes = Writes(Form().forecastPanel);
-  // All five headings first.
-  for (int k = 0; k < 5; ++k)
+  ASSERT_EQ(writes.size(), 4u + 4u * 10u);
+  // The four headings first.
+  for (int k = 0; k < 4; ++k)
     EXPECT_EQ(writes[k], (Written{5 + 120 * k, 5, std::to_string(k + 1) + "日"}));
   // Day 1 short texts, then day 2 long ones (col 140).
   const std::vector<Written> day1 = {
@@ -226,18 +232,36 @@ TEST_F(SectionsTest, ForecastColumnsThresholdsAndAFifthDay) {
       {140, 30, "白天"},        {140, 95, "多云"},  {140, 110, "5℃"},  {120, 125, "东北风转北"},
       {135, 140, "3-4级"},      {195, 30, "夜间"},  {195, 95, "小雨"}, {195, 110, "-1℃"},
       {180, 125, "东北风转北"}, {190, 140, "3-4级"}};
-  EXPECT_EQ(std::vector<Written>(writes.begin() + 5, writes.begin() + 15), day1);
-  EXPECT_EQ(std::vector<Written>(writes.begin() + 15, writes.begin() + 25), day2);
+  EXPECT_EQ(std::vector<Written>(writes.begin() + 4, writes.begin() + 14), day1);
+  EXPECT_EQ(std::vector<Written>(writes.begin() + 14, writes.begin() + 24), day2);
 
   const auto images = OpsOf<DrawImageOp>(Form().forecastPanel);
-  ASSERT_EQ(images.size(), 10u);
+  ASSERT_EQ(images.size(), 8u);
   EXPECT_EQ(images[0].x, 12);
   EXPECT_EQ(images[1].x, 68);
   EXPECT_EQ(images[6].x, 12 + 119 * 3);
-  EXPECT_EQ(images[8].x, 12 + 119 * 4);
+  EXPECT_EQ(images[7].x, 68 + 120 * 3);
   EXPECT_EQ(images[0].path, RunDirectory + "\\TP\\qing.PNG");
   EXPECT_EQ(images[3].path, RunDirectory + "\\TP\\xiaoyu_1.PNG");
   EXPECT_EQ(images[5].path, RunDirectory + "\\TP\\xiaoxue_1.PNG");
+}
+
+// The day pattern's lazy gaps cross whatever lies between its tags, however long; the engine's
+// budget grows with the text, so a long stretch inside a day loses no day.
+TEST_F(SectionsTest, ForecastDaysAreFoundAcrossMegabytesOfFiller) {
+  std::string filler;
+  while (filler.size() < 3 * 1024 * 1024)
+    filler += "<p class=\"ad\"><a href=\"/ad\">filler</a></p>\n";
+  const std::string day = Day("2日", "晴", "北风", "3级", "晴", "北风", "3级");
+  std::string first = Day("1日", "晴", "北风", "3级", "晴", "北风", "3级");
+  first.insert(first.find("<li>"), filler);
+  const Text content = Gbk("载入中未来" + first + day + day + day + "订阅天气短信");
+  const auto start = std::chrono::steady_clock::now();
+  const std::vector<ForecastDayTexts> days = ScrapeForecastDays(content);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+  ASSERT_EQ(days.size(), 4u);
+  EXPECT_EQ(Utf8(days[0][1]), "1日");
+  EXPECT_EQ(Utf8(days[0][4]), "晴");
 }
 
 TEST_F(SectionsTest, ForecastMarkersMissingOrOutOfOrderDrawNothing) {
@@ -267,7 +291,8 @@ TEST_F(SectionsTest, EveryCityOfTheSimulatorFillsEverySection) {
               std::min<std::size_t>(city.nearby.size(), 5));
     EXPECT_EQ(Writes(Form().mainPanel).size(), 8u);
     EXPECT_GE(Writes(Form().infoPanel).size(), 6u);
-    EXPECT_EQ(OpsOf<DrawImageOp>(Form().forecastPanel).size(), 2 * city.days.size());
+    EXPECT_EQ(OpsOf<DrawImageOp>(Form().forecastPanel).size(),
+              2 * std::min<std::size_t>(city.days.size(), 4));
     EXPECT_FALSE(Form().regionLabel.Get().empty());
   }
 }

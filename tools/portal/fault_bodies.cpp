@@ -7,8 +7,11 @@
 #include <map>
 #include <mutex>
 
+#include <zlib.h>
+
 #include "portal/city_page.h"
 #include "portal/city_table.h"
+#include "portal/condition_icons.h"
 #include "portal/gbk.h"
 
 namespace qc::portal {
@@ -28,7 +31,21 @@ constexpr NamedFault kCityFaults[] = {
     {"fault-garbage", CityFault::Garbage},    {"fault-backtrack", CityFault::Backtrack},
 };
 
+struct NamedIconFault {
+  std::string_view name;
+  IconFault fault;
+};
+constexpr NamedIconFault kIconFaults[] = {
+    {"fault-1000", IconFault::Exactly1000},    {"fault-1001", IconFault::Exactly1001},
+    {"fault-errorpage", IconFault::ErrorPage}, {"fault-iconstall", IconFault::Stall},
+    {"fault-icondrip", IconFault::Drip},       {"fault-iconcut", IconFault::Cut},
+    {"fault-iconreset", IconFault::Reset},     {"fault-cutpng", IconFault::CutPng},
+    {"fault-hugepng", IconFault::HugePng},     {"fault-endlesspng", IconFault::EndlessPng},
+};
+
 constexpr std::string_view kPngSignature("\x89PNG\r\n\x1a\n", 8);
+// The picture the partial, dripping and cut icons are taken from.
+constexpr char kWholeIconName[] = "qing.png";
 
 // Pads an HTML text with a comment of spaces to exactly `length` bytes.
 std::string PaddedHtml(std::string html, std::size_t length) {
@@ -134,18 +151,103 @@ std::string BuildFaultBody(CityFault fault) {
   return {};
 }
 
-std::string SignedIcon(std::size_t length) {
-  std::string body(kPngSignature);
-  for (std::size_t i = body.size(); i < length; ++i)
-    body += static_cast<char>(i * 7);
-  return body;
-}
-
 std::string ErrorPage() {
   return PaddedHtml(ToGbk("<html><head><title>500 Internal Server Error</title></head><body>"
                           "<h1>服务器内部错误</h1><p>图片服务暂时不可用，请稍后再试。</p>"
                           "</body></html>\n"),
                     2000);
+}
+
+std::string WholeIcon() {
+  const auto icon = ConditionIcon(kWholeIconName);
+  return std::string(icon.begin(), icon.end());
+}
+
+void AppendBigEndian(std::string& out, std::uint32_t value) {
+  for (int shift = 24; shift >= 0; shift -= 8)
+    out += static_cast<char>((value >> shift) & 0xFF);
+}
+
+void AppendChunk(std::string& png, std::string_view type, std::string_view data) {
+  AppendBigEndian(png, static_cast<std::uint32_t>(data.size()));
+  const std::string typed = std::string(type) + std::string(data);
+  png += typed;
+  AppendBigEndian(png, static_cast<std::uint32_t>(
+                           crc32(0, reinterpret_cast<const Bytef*>(typed.data()), typed.size())));
+}
+
+// A white one-bit picture of kHugePngSide pixels square: valid, and tiny once compressed.
+std::string HugePng() {
+  const std::size_t rowBytes = 1 + (kHugePngSide + 7) / 8;
+  std::string raw;
+  raw.reserve(rowBytes * kHugePngSide);
+  for (int y = 0; y < kHugePngSide; ++y) {
+    raw += '\0';  // no filter
+    raw.append(rowBytes - 1, '\xFF');
+  }
+  uLongf packedSize = compressBound(raw.size());
+  std::string packed(packedSize, '\0');
+  compress2(reinterpret_cast<Bytef*>(packed.data()), &packedSize,
+            reinterpret_cast<const Bytef*>(raw.data()), raw.size(), Z_BEST_COMPRESSION);
+  packed.resize(packedSize);
+
+  std::string header;
+  AppendBigEndian(header, kHugePngSide);
+  AppendBigEndian(header, kHugePngSide);
+  header += std::string("\x01\x00\x00\x00\x00", 5);  // depth 1, greyscale, no interlace
+  std::string png(kPngSignature);
+  AppendChunk(png, "IHDR", header);
+  AppendChunk(png, "IDAT", packed);
+  AppendChunk(png, "IEND", "");
+  return png;
+}
+
+// A whole one-pixel PNG, padded with a text chunk to exactly `length` bytes.
+std::string PaddedPng(std::size_t length) {
+  const std::string pixel("\0\0", 2);  // no filter, one black grey pixel
+  uLongf packedSize = compressBound(pixel.size());
+  std::string packed(packedSize, '\0');
+  compress2(reinterpret_cast<Bytef*>(packed.data()), &packedSize,
+            reinterpret_cast<const Bytef*>(pixel.data()), pixel.size(), Z_BEST_COMPRESSION);
+  packed.resize(packedSize);
+  std::string header;
+  AppendBigEndian(header, 1);
+  AppendBigEndian(header, 1);
+  header += std::string("\x08\x00\x00\x00\x00", 5);
+  std::string png(kPngSignature);
+  AppendChunk(png, "IHDR", header);
+  AppendChunk(png, "IDAT", packed);
+  const std::size_t fixed = png.size() + 12 + 12;  // the padding chunk's frame and IEND
+  std::string text = "Comment";
+  text += '\0';
+  text.append(length - fixed - text.size(), '.');
+  AppendChunk(png, "tEXt", text);
+  AppendChunk(png, "IEND", "");
+  return png;
+}
+
+std::string BuildIconFaultBody(IconFault fault) {
+  switch (fault) {
+    case IconFault::Exactly1000:
+      return PaddedPng(1000);
+    case IconFault::Exactly1001:
+      return PaddedPng(1001);
+    case IconFault::ErrorPage:
+      return ErrorPage();
+    case IconFault::Stall:
+      return {};
+    case IconFault::Drip:
+    case IconFault::Cut:
+    case IconFault::Reset:
+      return WholeIcon();
+    case IconFault::CutPng:
+      return WholeIcon().substr(0, kCutPngBytes);
+    case IconFault::HugePng:
+      return HugePng();
+    case IconFault::EndlessPng:
+      return std::string(kPngSignature);
+  }
+  return {};
 }
 
 constexpr std::string_view kHugeFillerLine =
@@ -172,13 +274,19 @@ std::string_view CityFaultName(CityFault fault) {
 std::optional<IconFault> IconFaultNamed(std::string_view name) {
   if (name.size() > 2 && name.substr(name.size() - 2) == "_1")
     name.remove_suffix(2);
-  if (name == "fault-1000")
-    return IconFault::Exactly1000;
-  if (name == "fault-1001")
-    return IconFault::Exactly1001;
-  if (name == "fault-errorpage")
-    return IconFault::ErrorPage;
+  for (const NamedIconFault& entry : kIconFaults) {
+    if (entry.name == name)
+      return entry.fault;
+  }
   return std::nullopt;
+}
+
+std::string_view IconFaultName(IconFault fault) {
+  for (const NamedIconFault& entry : kIconFaults) {
+    if (entry.fault == fault)
+      return entry.name;
+  }
+  return {};
 }
 
 const std::string& CityFaultBody(CityFault fault) {
@@ -222,9 +330,30 @@ std::string RedirectLocation() {
 }
 
 const std::string& IconFaultBody(IconFault fault) {
-  static const std::array<std::string, 3> bodies = {SignedIcon(1000), SignedIcon(1001),
-                                                    ErrorPage()};
-  return bodies[static_cast<std::size_t>(fault)];
+  static std::mutex mutex;
+  static std::map<IconFault, std::string> bodies;
+  std::lock_guard lock(mutex);
+  auto found = bodies.find(fault);
+  if (found == bodies.end())
+    found = bodies.emplace(fault, BuildIconFaultBody(fault)).first;
+  return found->second;
+}
+
+void EndlessBodyChunk(std::size_t offset, std::size_t length, std::string& out) {
+  static constexpr std::string_view kFiller = "endless icon body, never finished.......\n";
+  while (length > 0) {
+    std::size_t piece = 0;
+    if (offset < kPngSignature.size()) {
+      piece = std::min(length, kPngSignature.size() - offset);
+      out.append(kPngSignature.substr(offset, piece));
+    } else {
+      const std::size_t inLine = (offset - kPngSignature.size()) % kFiller.size();
+      piece = std::min(length, kFiller.size() - inLine);
+      out.append(kFiller.substr(inLine, piece));
+    }
+    offset += piece;
+    length -= piece;
+  }
 }
 
 const std::string& NotFoundBody() {

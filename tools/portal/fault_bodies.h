@@ -25,10 +25,21 @@
 // The valid pages are built from the template with 长沙's weather; their title is
 // "NAME(测试)", so the name a client records is the fault name itself.
 //
-// Icon faults, for GET /images/yb3/78_78/NAME.png (also NAME_1.png):
-//   fault-1000       1000 bytes starting with the PNG signature
-//   fault-1001       1001 bytes starting with the PNG signature
+// Icon faults, for GET /images/yb3/78_78/NAME.png (also NAME_1.png), or for every icon request
+// once PortalServer::SetIconFault names one:
+//   fault-1000       a whole PNG of one pixel, padded to exactly 1000 bytes
+//   fault-1001       the same padded to exactly 1001 bytes
 //   fault-errorpage  a 2000-byte HTML error page with status 200
+//   fault-iconstall  no answer at all until PortalServer::SetStallDelay has passed; then status
+//                    503 and an empty body
+//   fault-icondrip   a whole icon with its Content-Length, one byte per
+//                    PortalServer::SetDripInterval (1 s by default)
+//   fault-iconcut    a whole icon's Content-Length, its first kPartialIconBytes, then the
+//                    connection is closed
+//   fault-iconreset  the same partial icon, then the connection is reset (RST)
+//   fault-cutpng     a complete reply whose body is a PNG cut after kCutPngBytes
+//   fault-hugepng    a valid PNG of kHugePngSide x kHugePngSide pixels in a few kilobytes
+//   fault-endlesspng the PNG signature and then filler without end (kEndlessBodyBytes announced)
 
 #include <cstddef>
 #include <optional>
@@ -58,6 +69,13 @@ enum class IconFault {
   Exactly1000,
   Exactly1001,
   ErrorPage,
+  Stall,
+  Drip,
+  Cut,
+  Reset,
+  CutPng,
+  HugePng,
+  EndlessPng,
 };
 
 inline constexpr std::size_t kPartialBodyBytes = 20000;
@@ -65,11 +83,16 @@ inline constexpr std::size_t kHugeBodyBytes = 20u * 1024u * 1024u;
 inline constexpr std::size_t kZeroBytePosition = 29001;  // 1-based
 inline constexpr std::size_t kShortPageBytes = 2048;
 inline constexpr std::size_t kGarbageBytes = 40000;
+inline constexpr std::size_t kPartialIconBytes = 2000;
+inline constexpr std::size_t kCutPngBytes = 1588;
+inline constexpr int kHugePngSide = 5790;
+inline constexpr std::size_t kEndlessBodyBytes = std::size_t{1} << 40;
 
 std::optional<CityFault> CityFaultNamed(std::string_view name);
 std::string_view CityFaultName(CityFault fault);
 // Accepts NAME and NAME_1, as clients ask for day and night pictures.
 std::optional<IconFault> IconFaultNamed(std::string_view name);
+std::string_view IconFaultName(IconFault fault);
 
 // The body the server sends for a city fault. Slow, Stall and Reset give the whole page; the
 // server decides how much of it goes out. Huge gives only the page at its start: see
@@ -80,7 +103,12 @@ void HugeBodyChunk(std::size_t offset, std::size_t length, std::string& out);
 // The Location of fault-redirect: the city page of 北京, its name percent-encoded.
 std::string RedirectLocation();
 
+// The body the server sends for an icon fault. Stall sends nothing; Drip, Cut and Reset give
+// the whole icon, of which the server sends what the fault says; EndlessPng gives its first
+// bytes only: see EndlessBodyChunk.
 const std::string& IconFaultBody(IconFault fault);
+// Bytes [offset, offset + length) of the endless icon body, appended to `out`.
+void EndlessBodyChunk(std::size_t offset, std::size_t length, std::string& out);
 // The short HTML page (status 404) for unknown paths, cities and icons.
 const std::string& NotFoundBody();
 

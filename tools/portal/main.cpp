@@ -3,6 +3,7 @@
 // request line as it arrived (raw GBK bytes), until SIGINT or SIGTERM. With --log FILE it also
 // appends every request head to FILE: the request line, each header as "Name: value", then an
 // empty line, each line ended by LF and the file flushed before the answer goes out.
+// --icon-fault makes every icon request misbehave in one way.
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -18,9 +19,12 @@ namespace {
 
 void Usage(const char* program) {
   std::fprintf(stderr,
-               "usage: %s [--port N] [--quiet] [--log FILE]\n  --port N    listen on 127.0.0.1:N "
-               "(default 8765; 0 picks a free port)\n  --quiet     do not print request lines\n"
-               "  --log FILE  append every request head to FILE\n",
+               "usage: %s [--port N] [--quiet] [--log FILE] [--icon-fault NAME]\n"
+               "  --port N    listen on 127.0.0.1:N (default 8765; 0 picks a free port)\n"
+               "  --quiet     do not print request lines\n"
+               "  --log FILE  append every request head to FILE\n"
+               "  --icon-fault NAME  answer every icon request with that icon fault "
+               "(fault-iconstall, fault-icondrip, ...)\n",
                program);
 }
 
@@ -38,6 +42,7 @@ int main(int argc, char** argv) {
   int port = 8765;
   bool quiet = false;
   const char* logPath = nullptr;
+  std::optional<qc::portal::IconFault> iconFault;
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--port") == 0 && i + 1 < argc) {
       std::optional<int> parsed = ParsePort(argv[++i]);
@@ -50,6 +55,12 @@ int main(int argc, char** argv) {
       quiet = true;
     } else if (std::strcmp(argv[i], "--log") == 0 && i + 1 < argc) {
       logPath = argv[++i];
+    } else if (std::strcmp(argv[i], "--icon-fault") == 0 && i + 1 < argc) {
+      iconFault = qc::portal::IconFaultNamed(argv[++i]);
+      if (!iconFault) {
+        Usage(argv[0]);
+        return 2;
+      }
     } else {
       Usage(argv[0]);
       return std::strcmp(argv[i], "--help") == 0 ? 0 : 2;
@@ -92,6 +103,7 @@ int main(int argc, char** argv) {
   };
   try {
     qc::portal::PortalServer server(port, print);
+    server.SetIconFault(iconFault);
     std::printf("listening on %s\n", server.Host().c_str());
     std::fflush(stdout);
     startup.unlock();

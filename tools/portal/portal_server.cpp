@@ -173,6 +173,8 @@ class PortalServer::Impl {
   std::map<std::string, std::string> icons_;
   std::chrono::milliseconds slowDelay_{3000};
   std::chrono::milliseconds stallDelay_{120000};
+  std::chrono::milliseconds dripInterval_{1000};
+  std::optional<IconFault> iconFault_;
 
  private:
   struct Connection {
@@ -189,6 +191,7 @@ class PortalServer::Impl {
   void ServeCity(const std::string& city, httplib::Response& res);
   void ServeCityFault(CityFault fault, httplib::Response& res);
   void ServeIcon(const std::string& name, httplib::Response& res);
+  void ServeIconFault(IconFault fault, httplib::Response& res);
   // Waits up to `delay`; false when the server began to stop meanwhile.
   bool Pause(std::chrono::milliseconds delay);
 
@@ -471,6 +474,7 @@ void PortalServer::Impl::ServeCityFault(CityFault fault, httplib::Response& res)
 }
 
 void PortalServer::Impl::ServeIcon(const std::string& name, httplib::Response& res) {
+  std::optional<IconFault> fault = IconFaultNamed(name);
   {
     std::lock_guard lock(mutex_);
     auto found = icons_.find(name);
@@ -479,11 +483,11 @@ void PortalServer::Impl::ServeIcon(const std::string& name, httplib::Response& r
       res.set_content(found->second, "image/png");
       return;
     }
+    if (iconFault_)
+      fault = iconFault_;
   }
-  if (std::optional<IconFault> fault = IconFaultNamed(name)) {
-    res.status = 200;
-    res.set_content(IconFaultBody(*fault),
-                    *fault == IconFault::ErrorPage ? std::string(kHtml) : "image/png");
+  if (fault) {
+    ServeIconFault(*fault, res);
     return;
   }
   // The portal has no zhenxue picture, whatever the artwork folder holds.
@@ -498,6 +502,62 @@ void PortalServer::Impl::ServeIcon(const std::string& name, httplib::Response& r
   }
   res.status = 200;
   res.set_content(reinterpret_cast<const char*>(icon.data()), icon.size(), "image/png");
+}
+
+void PortalServer::Impl::ServeIconFault(IconFault fault, httplib::Response& res) {
+  const std::string& body = IconFaultBody(fault);
+  res.status = 200;
+  std::chrono::milliseconds stall;
+  std::chrono::milliseconds drip;
+  {
+    std::lock_guard lock(mutex_);
+    stall = stallDelay_;
+    drip = dripInterval_;
+  }
+  switch (fault) {
+    case IconFault::ErrorPage:
+      res.set_content(body, std::string(kHtml));
+      return;
+    case IconFault::Stall:
+      // Not even a status line: the client waits on a silent connection.
+      Pause(stall);
+      res.status = 503;
+      return;
+    case IconFault::Drip:
+      res.set_content_provider(
+          body.size(), "image/png",
+          [this, &body, drip](size_t offset, size_t, httplib::DataSink& sink) {
+            if (!sink.write(body.data() + offset, 1))
+              return false;
+            return offset + 1 == body.size() || Pause(drip);
+          });
+      return;
+    case IconFault::Cut:
+    case IconFault::Reset:
+      // The Content-Length promises the whole icon; only its start is sent.
+      res.set_content_provider(
+          body.size(), "image/png",
+          [fault, &body](size_t offset, size_t, httplib::DataSink& sink) {
+            if (offset == 0 && !sink.write(body.data(), kPartialIconBytes))
+              return false;
+            if (fault == IconFault::Reset && tConnection != nullptr)
+              tConnection->RequestReset();
+            return false;
+          });
+      return;
+    case IconFault::EndlessPng:
+      res.set_content_provider(kEndlessBodyBytes, "image/png",
+                               [](size_t offset, size_t length, httplib::DataSink& sink) {
+                                 std::string chunk;
+                                 EndlessBodyChunk(offset, std::min<size_t>(length, 64 * 1024),
+                                                  chunk);
+                                 return sink.write(chunk.data(), chunk.size());
+                               });
+      return;
+    default:
+      res.set_content(body, "image/png");
+      return;
+  }
 }
 
 PortalServer::PortalServer(int port, RequestObserver observer)
@@ -559,6 +619,16 @@ void PortalServer::SetSlowDelay(std::chrono::milliseconds delay) {
 void PortalServer::SetStallDelay(std::chrono::milliseconds delay) {
   std::lock_guard lock(impl_->mutex_);
   impl_->stallDelay_ = delay;
+}
+
+void PortalServer::SetDripInterval(std::chrono::milliseconds interval) {
+  std::lock_guard lock(impl_->mutex_);
+  impl_->dripInterval_ = interval;
+}
+
+void PortalServer::SetIconFault(std::optional<IconFault> fault) {
+  std::lock_guard lock(impl_->mutex_);
+  impl_->iconFault_ = fault;
 }
 
 }  // namespace qc::portal

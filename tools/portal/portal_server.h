@@ -8,16 +8,20 @@
 //                                     (both are accepted); the page of that city of the table, a
 //                                     fault, a page set with SetCityPage, or the 404 page
 //   GET /images/yb3/78_78/NAME.png    the picture NAME.png from assets/conditions (NAME is e.g.
-//                                     duoyun or duoyun_1), an icon fault, one set with SetIcon,
-//                                     or the 404 page; zhenxue is never served
+//                                     duoyun or duoyun_1), an icon fault (by its name, or for
+//                                     every icon after SetIconFault), one set with SetIcon, or
+//                                     the 404 page; zhenxue is never served
 //   anything else                     the 404 page
 
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "portal/fault_bodies.h"
 
 namespace qc::portal {
 
@@ -59,7 +63,13 @@ class PortalServer {
   void SetIcon(std::string name, std::string body);
 
   void SetSlowDelay(std::chrono::milliseconds delay);   // fault-slow, 3 s by default
-  void SetStallDelay(std::chrono::milliseconds delay);  // fault-stall, 120 s by default
+  // fault-stall and fault-iconstall, 120 s by default
+  void SetStallDelay(std::chrono::milliseconds delay);
+  void SetDripInterval(std::chrono::milliseconds interval);  // fault-icondrip, 1 s by default
+  // Answers every icon request with this fault, whatever its name (SetIcon bodies aside), as a
+  // portal whose picture server is broken does; nullopt serves the icons again. Icon faults
+  // are in fault_bodies.h.
+  void SetIconFault(std::optional<IconFault> fault);
 
  private:
   class Impl;

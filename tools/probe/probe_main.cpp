@@ -1,5 +1,5 @@
 // qingchuang-probe --portal HOST[:PORT] --run-dir DIR --out DIR [--http-timeout SECONDS]
-//                  [ACTION ...]
+//                  [--read-timeout-ms MS] [--query-budget-ms MS] [ACTION ...]
 #include <QApplication>
 #include <cstdio>
 #include <string>
@@ -14,7 +14,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "%s\n", error.c_str());
     std::fprintf(stderr,
                  "usage: qingchuang-probe --portal HOST[:PORT] --run-dir DIR --out DIR\n"
-                 "                        [--http-timeout SECONDS] [ACTION ...]\n"
+                 "                        [--http-timeout SECONDS] [--read-timeout-ms MS]\n"
+                 "                        [--query-budget-ms MS] [ACTION ...]\n"
                  "actions: type=TEXT key=enter key=escape key=a click-search press=X,Y move=X,Y\n"
                  "         snap=NAME strip\n");
     return 2;

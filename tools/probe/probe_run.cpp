@@ -12,21 +12,24 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "program/form_state.h"
 #include "app/gbk_unicode.h"
-#include "program/globals.h"
 #include "app/main_window.h"
 #include "app/panel_view.h"
 #include "app/search_box.h"
 #include "app/startup.h"
-#include "program/startup.h"
+#include "app/transfer_wait.h"
 #include "drawing/icon_strip.h"
 #include "primitives/files.h"
 #include "primitives/native_path.h"
 #include "probe/probe_json.h"
+#include "program/form_state.h"
+#include "program/globals.h"
+#include "program/startup.h"
 #include "query/http_get.h"
 #include "query/portal_host.h"
+#include "query/query_budget.h"
 #include "query/query_observer.h"
+#include "query/transfer_waiter.h"
 
 namespace qc {
 namespace {
@@ -81,6 +84,13 @@ void SendMouse(PanelView* view, QEvent::Type type, int x, int y) {
   QApplication::sendEvent(view, &event);
 }
 
+// A positive whole number, or false.
+bool ParsePositive(const std::string& text, long& value) {
+  char* end = nullptr;
+  value = std::strtol(text.c_str(), &end, 10);
+  return !text.empty() && *end == '\0' && value > 0;
+}
+
 }  // namespace
 
 bool ParseProbeArguments(int argc, char** argv, ProbeOptions& options, std::string& error) {
@@ -101,14 +111,16 @@ bool ParseProbeArguments(int argc, char** argv, ProbeOptions& options, std::stri
     } else if (arg == "--out") {
       if (!value(options.outDir))
         break;
-    } else if (arg == "--http-timeout") {
-      std::string seconds;
-      if (!value(seconds))
+    } else if (arg == "--http-timeout" || arg == "--read-timeout-ms" ||
+               arg == "--query-budget-ms") {
+      std::string number;
+      if (!value(number))
         break;
-      char* end = nullptr;
-      options.httpTimeoutSeconds = std::strtol(seconds.c_str(), &end, 10);
-      if (seconds.empty() || *end != '\0' || options.httpTimeoutSeconds <= 0) {
-        error = "--http-timeout wants a positive number of seconds";
+      long& into = arg == "--http-timeout"      ? options.httpTimeoutSeconds
+                   : arg == "--read-timeout-ms" ? options.readTimeoutMilliseconds
+                                                : options.queryBudgetMilliseconds;
+      if (!ParsePositive(number, into)) {
+        error = arg + " wants a positive whole number";
         return false;
       }
     } else if (arg.rfind("--", 0) == 0) {
@@ -122,6 +134,11 @@ bool ParseProbeArguments(int argc, char** argv, ProbeOptions& options, std::stri
     error = "--portal, --run-dir and --out are required";
     return false;
   }
+  // Resolved before the run directory becomes the current one, which would change what a
+  // relative path names.
+  std::error_code ignored;
+  options.runDir = std::filesystem::absolute(options.runDir, ignored).string();
+  options.outDir = std::filesystem::absolute(options.outDir, ignored).string();
   return true;
 }
 
@@ -138,6 +155,13 @@ int RunProbe(const ProbeOptions& options) {
     limits.connectTimeoutSeconds = std::min(10L, options.httpTimeoutSeconds);
     SetHttpLimits(limits);
   }
+  if (options.readTimeoutMilliseconds > 0) {
+    HttpLimits limits = CurrentHttpLimits();
+    limits.inactivityTimeoutMilliseconds = options.readTimeoutMilliseconds;
+    SetHttpLimits(limits);
+  }
+  if (options.queryBudgetMilliseconds > 0)
+    SetQueryBudget(std::chrono::milliseconds(options.queryBudgetMilliseconds));
   OverrideProgramDirectory(TextPath(std::filesystem::absolute(options.runDir)));
 
   CreateGlobals();
@@ -149,6 +173,7 @@ int RunProbe(const ProbeOptions& options) {
     MainWindow window(Form());
     QueryLog log;
     SetQueryObserver(&log);
+    InstallTransferWaiter();
     OnMainWindowCreated(window);
     Settle();
 
@@ -195,6 +220,7 @@ int RunProbe(const ProbeOptions& options) {
     WriteSnapshot(window, log, out, "final");
     window.close();
     SetQueryObserver(nullptr);
+    SetTransferWaiter(nullptr);
   }
   ReleaseGlobals();
   QFile exitFile(out + "/exit.json");

@@ -9,11 +9,16 @@ namespace qc {
 
 struct ProbeOptions {
   std::string portal;  // host[:port]
-  std::string runDir;  // native path; becomes the program directory
-  std::string outDir;  // native path; created when missing
+  // Native paths, made absolute while parsing: the run directory becomes the current one.
+  std::string runDir;  // becomes the program directory
+  std::string outDir;  // created when missing
   // Transfer time-out of every fetch, in seconds, and a connect time-out of at most 10; 0 keeps
   // the program's own limits. Lets a test of a stalling portal end in seconds.
   long httpTimeoutSeconds = 0;
+  // The inactivity limit of every transfer and the time budget of every query, in
+  // milliseconds; 0 keeps the program's own.
+  long readTimeoutMilliseconds = 0;
+  long queryBudgetMilliseconds = 0;
   std::vector<std::string> actions;
 };
 

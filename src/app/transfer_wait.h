@@ -1,0 +1,19 @@
+#pragma once
+// The Qt window's wait for a network transfer: the window keeps painting (an exposed or
+// uncovered part is drawn again, panels show what the query has drawn so far) while no input
+// reaches it. Input from the window system waits in its queue and arrives after the query, as
+// it always did; input sent to a widget by other means meanwhile is dropped; a request to
+// close the window is carried out once the query has ended.
+
+class QWidget;
+
+namespace qc {
+
+void InstallTransferWaiter();
+
+// Draws a window that has just been shown at once, waiting up to a second for the window system
+// to map it first, under the same rules for input as a transfer. Start-up uses it so that the
+// window is drawn before the first query begins.
+void PaintNow(QWidget& window);
+
+}  // namespace qc
