@@ -10,13 +10,8 @@
 int main(int argc, char** argv) {
   qc::ProbeOptions options;
   std::string error;
-  if (!qc::ParseProbeArguments(argc, argv, options, error)) {
-    std::fprintf(stderr, "%s\n", error.c_str());
-    std::fprintf(stderr,
-                 "usage: qingchuang-probe --portal HOST[:PORT] --run-dir DIR --out DIR\n"
-                 "                        [--http-timeout SECONDS] [ACTION ...]\n"
-                 "actions: type=TEXT key=enter key=escape key=a click-search press=X,Y move=X,Y\n"
-                 "         snap=NAME strip\n");
+  if (!qc::ParseProbeArguments(std::vector<std::string>(argv, argv + argc), options, error)) {
+    std::fprintf(stderr, "%s\n%s", error.c_str(), qc::kProbeUsage);
     return 2;
   }
   qc::UseHeadlessPlatform();
