@@ -1,0 +1,21 @@
+#include "win32/graphics_session.h"
+
+#include <gdiplus.h>
+#include <objidl.h>
+#include <windows.h>
+
+namespace qc::win32 {
+
+GraphicsSession::GraphicsSession() {
+  Gdiplus::GdiplusStartupInput input;
+  ULONG_PTR token = 0;
+  if (Gdiplus::GdiplusStartup(&token, &input, nullptr) == Gdiplus::Ok)
+    token_ = token;
+}
+
+GraphicsSession::~GraphicsSession() {
+  if (token_ != 0)
+    Gdiplus::GdiplusShutdown(token_);
+}
+
+}  // namespace qc::win32
