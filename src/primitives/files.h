@@ -1,9 +1,13 @@
 #pragma once
 // The program's directory and the few file operations the program makes: existence, one-level
-// folder creation and whole-file writes. Paths are GBK texts with "\" separators; they are
-// turned into native paths by native_path.h. Failures are results, never exceptions.
+// folder creation, whole-file writes and the small whole-file reads of the profile functions.
+// Paths are GBK texts with "\" separators; they are turned into native paths by native_path.h.
+// Failures are results, never exceptions. One implementation per platform: files_posix.cpp,
+// files_win32.cpp.
 
+#include <cstddef>
 #include <initializer_list>
+#include <string>
 
 #include "primitives/text.h"
 
@@ -17,8 +21,10 @@ void OverrideProgramDirectory(const Text& directory);
 
 // True when a file or folder of that name exists; "*" (any run) and "?" (one character) in the
 // last component match as wildcards against the folder's entries, "." and ".." included.
-// Names compare by their bytes, so letter case counts as it does on Linux. False for the empty
-// path and for a path holding a zero byte, everywhere in this file.
+// Names compare as the platform's file system compares them: by their bytes on Linux, so letter
+// case counts there, and without regard to case on Windows, where TP\duoyun.PNG and
+// TP\DUOYUN.png are one file. False for the empty path and for a path holding a zero byte,
+// everywhere in this file.
 bool FileExists(const Text& path);
 // Creates the last folder of the path only; false when it exists or cannot be made.
 bool CreateFolder(const Text& path);
@@ -31,6 +37,13 @@ bool WriteFileBytes(const Text& path, std::initializer_list<Bytes> parts);
 // Removes the temporary files that writers killed mid-write left in the folder (the hidden
 // ".NAME.tmp-PID-N" files of processes that no longer run). Nothing else is touched.
 void RemoveAbandonedWrites(const Text& folder);
+
+enum class FileRead { kRead, kMissing, kUnusable };
+// Reads a whole regular file of at most maxBytes into content. kMissing when nothing of that
+// name exists, or its folder does not; kUnusable for a folder, a device or pipe, a bigger file
+// (also one that grows past the limit while it is read) or a failed read. The content is empty
+// unless the file was read. Never waits for a writer: a pipe in the file's place is refused.
+FileRead ReadWholeFile(const Text& path, std::size_t maxBytes, std::string& content);
 
 inline bool WriteFileBytes(const Text& path, const Bytes& bytes) {
   return WriteFileBytes(path, {bytes});

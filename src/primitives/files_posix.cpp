@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -16,6 +17,7 @@
 #include <vector>
 
 #include "primitives/native_path.h"
+#include "primitives/temporary_name.h"
 
 namespace qc {
 namespace {
@@ -152,17 +154,11 @@ bool WriteAll(int fd, const Bytes& bytes) {
   return true;
 }
 
-// Opens a fresh temporary file beside the target. The name starts with a dot and ends with the
-// process id and a counter, so it never looks like an icon or the configuration file and two
-// writers never share one.
+// Opens a fresh temporary file beside the target (temporary_name.h).
 int CreateTemporary(const fs::path& folder, const std::string& targetName, fs::path& temporary) {
   static unsigned counter = 0;
-  // A long target name is cut so that the temporary name stays within the 255-byte limit.
-  std::string stem = targetName.substr(0, 200);
   for (int attempt = 0; attempt < 100; ++attempt) {
-    std::string name =
-        "." + stem + ".tmp-" + std::to_string(getpid()) + "-" + std::to_string(counter++);
-    temporary = folder / name;
+    temporary = folder / TemporaryName(targetName, static_cast<std::uint32_t>(getpid()), counter++);
     int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd >= 0 || errno != EEXIST)
       return fd;
@@ -213,19 +209,12 @@ void RemoveAbandonedWrites(const Text& folder) {
   std::error_code error;
   fs::directory_iterator it(NativePath(folder), error);
   for (; !error && it != fs::directory_iterator(); it.increment(error)) {
-    const std::string name = it->path().filename().native();
-    const std::size_t mark = name.rfind(".tmp-");
-    if (name.empty() || name[0] != '.' || mark == std::string::npos)
+    // Only a writer that no longer runs has abandoned its file.
+    const std::optional<std::uint32_t> writer =
+        WriterOfTemporary(it->path().filename().native());
+    if (!writer)
       continue;
-    // ".tmp-PID-N": only a writer that no longer runs has abandoned its file.
-    const std::string rest = name.substr(mark + 5);
-    const std::size_t dash = rest.find('-');
-    if (dash == std::string::npos || dash == 0 || dash > 9 ||
-        rest.find_first_not_of("0123456789") != dash ||
-        rest.find_first_not_of("0123456789", dash + 1) != std::string::npos ||
-        dash + 1 == rest.size())
-      continue;
-    const pid_t pid = static_cast<pid_t>(std::stol(rest.substr(0, dash)));
+    const pid_t pid = static_cast<pid_t>(*writer);
     if (pid <= 0 || (::kill(pid, 0) == 0 || errno != ESRCH))
       continue;
     struct stat info;
@@ -273,6 +262,45 @@ bool WriteFileBytes(const Text& path, std::initializer_list<Bytes> parts) {
   if (!ok)
     ::unlink(temporary.c_str());
   return ok;
+}
+
+FileRead ReadWholeFile(const Text& path, std::size_t maxBytes, std::string& content) {
+  content.clear();
+  if (!IsUsablePath(path))
+    return FileRead::kUnusable;
+  // O_NONBLOCK: a FIFO in the file's place must not hang the program on open.
+  int fd = ::open(NativePath(path).c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0)
+    return errno == ENOENT || errno == ENOTDIR ? FileRead::kMissing : FileRead::kUnusable;
+  FileRead result = FileRead::kRead;
+  struct stat info;
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) ||
+      static_cast<unsigned long long>(info.st_size) > maxBytes) {
+    result = FileRead::kUnusable;
+  } else {
+    // Read until the end, or one byte past the limit: a file that grows while it is read is
+    // caught too.
+    content.reserve(static_cast<size_t>(info.st_size) + 1);
+    char chunk[65536];
+    while (content.size() <= maxBytes) {
+      ssize_t got = ::read(fd, chunk, sizeof chunk);
+      if (got < 0 && errno == EINTR)
+        continue;
+      if (got < 0) {
+        result = FileRead::kUnusable;
+        break;
+      }
+      if (got == 0)
+        break;
+      content.append(chunk, static_cast<size_t>(got));
+    }
+    if (content.size() > maxBytes)
+      result = FileRead::kUnusable;
+  }
+  ::close(fd);
+  if (result != FileRead::kRead)
+    content.clear();
+  return result;
 }
 
 }  // namespace qc

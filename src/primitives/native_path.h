@@ -1,10 +1,17 @@
 #pragma once
-// GBK paths with "\" separators, as the program builds them, to native paths and back. The
-// conversion goes through GB18030, which maps every byte sequence of a GBK path to Unicode and
-// back, so no byte of a name is lost. A byte that is no GBK at all (0x80, 0xFF, a lead byte
-// without its trail byte) travels as the raw byte, which Linux takes in a name and which comes
-// back unchanged. A "/" in a text is a separator too, as on Windows; a "\" inside a native
-// name cannot be told from a separator on the way back.
+// GBK paths with "\" separators, as the program builds them, to native paths and back, without
+// losing a byte of a name. A "/" in a text is a separator too, as on Windows.
+//
+// Linux (native_path_posix.cpp): names become UTF-8 through GB18030, which maps every byte
+// sequence of a GBK path to Unicode and back. A byte that is no GBK at all (0x80, 0xFF, a lead
+// byte without its trail byte) travels as the raw byte, which Linux takes in a name and which
+// comes back unchanged. A "\" inside a native name cannot be told from a separator on the way
+// back.
+//
+// Windows (native_path_win32.cpp): names become UTF-16 through code page 936, whatever the
+// system's ANSI code page is. A byte that code page 936 cannot carry there and back travels as
+// the private-use character U+F700 + byte, which no GBK character maps to. On the way back a
+// character that GBK cannot hold (a name made by another program) becomes "?".
 
 #include <filesystem>
 

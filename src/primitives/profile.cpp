@@ -1,14 +1,9 @@
 #include "primitives/profile.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
+#include <string>
 #include <string_view>
 
 #include "primitives/files.h"
-#include "primitives/native_path.h"
 
 namespace qc {
 namespace {
@@ -17,47 +12,6 @@ namespace {
 // missing and writes refuse it, so a stray huge file is never loaded whole nor cut down.
 constexpr size_t kMaxProfileFileSize = 16 * 1024 * 1024;
 constexpr size_t kMaxValueLength = kProfileBufferSize - 1;
-
-enum class FileState { kLoaded, kMissing, kUnusable };
-
-FileState LoadFile(const Text& file, std::string& content) {
-  content.clear();
-  if (file.empty() || file.find('\0') != Text::npos)
-    return FileState::kUnusable;
-  // O_NONBLOCK: a FIFO in the file's place must not hang the program on open.
-  int fd = ::open(NativePath(file).c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0)
-    return errno == ENOENT || errno == ENOTDIR ? FileState::kMissing : FileState::kUnusable;
-  FileState state = FileState::kLoaded;
-  struct stat info;
-  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) ||
-      static_cast<unsigned long long>(info.st_size) > kMaxProfileFileSize) {
-    state = FileState::kUnusable;
-  } else {
-    // Read until the end, or one byte past the limit: a file that grows while it is read is
-    // caught too.
-    content.reserve(static_cast<size_t>(info.st_size) + 1);
-    char chunk[65536];
-    while (content.size() <= kMaxProfileFileSize) {
-      ssize_t got = ::read(fd, chunk, sizeof chunk);
-      if (got < 0 && errno == EINTR)
-        continue;
-      if (got < 0) {
-        state = FileState::kUnusable;
-        break;
-      }
-      if (got == 0)
-        break;
-      content.append(chunk, static_cast<size_t>(got));
-    }
-    if (content.size() > kMaxProfileFileSize)
-      state = FileState::kUnusable;
-  }
-  ::close(fd);
-  if (state != FileState::kLoaded)
-    content.clear();
-  return state;
-}
 
 // The platform's profile functions take C strings: a zero byte ends the text.
 std::string_view CString(std::string_view text) {
@@ -259,7 +213,7 @@ Text ReadProfileText(const Text& file, const Text& section, const Text& key,
   keyName = TrimBlanks(keyName);
 
   std::string content;
-  if (LoadFile(Text(filePath), content) == FileState::kLoaded) {
+  if (ReadWholeFile(Text(filePath), kMaxProfileFileSize, content) == FileRead::kRead) {
     KeyPlace place = FindKey(content, sectionName, keyName);
     if (place.keyFound) {
       std::string_view value =
@@ -302,7 +256,7 @@ bool WriteProfileText(const Text& file, const Text& section, const Text& key, co
   std::string content;
   // A file that exists but cannot be read whole is left alone: rewriting it from what could be
   // read would lose the rest.
-  if (LoadFile(file, content) == FileState::kUnusable)
+  if (ReadWholeFile(file, kMaxProfileFileSize, content) == FileRead::kUnusable)
     return false;
 
   Text entry = Text(keyName) + "=" + QuotedForReading(valueText);

@@ -1,8 +1,6 @@
 #include "primitives/profile.h"
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -11,12 +9,14 @@
 
 #include "primitives/native_path.h"
 #include "support/gbk_literal.h"
+#include "primitives/profile_fixture.h"
 
 namespace qc {
 namespace {
 
 namespace fs = std::filesystem;
 using test::Gbk;
+using test::ProfileTest;
 
 // True when `after` is `before` with one run of at most a few lines put in somewhere: every
 // old byte is still there, in order.
@@ -29,36 +29,6 @@ bool OnlyInserted(const std::string& before, const std::string& after) {
   size_t rest = before.size() - prefix;
   return after.compare(after.size() - rest, rest, before, prefix, rest) == 0;
 }
-
-// Every case gets a fresh folder of its own with the configuration file's path in it.
-class ProfileTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    static int counter = 0;
-    dir_ = fs::temp_directory_path() /
-           ("qc-profile-" + std::to_string(getpid()) + "-" + std::to_string(counter++));
-    fs::remove_all(dir_);
-    fs::create_directory(dir_);
-    ini_ = TextPath(dir_) + "\\Configuration.ini";
-  }
-  void TearDown() override {
-    std::error_code ignored;
-    fs::permissions(dir_, fs::perms::owner_all, fs::perm_options::add, ignored);
-    fs::remove_all(dir_, ignored);
-  }
-  fs::path File() const { return dir_ / "Configuration.ini"; }
-  void Put(const std::string& content) const { std::ofstream(File(), std::ios::binary) << content; }
-  std::string Content() const {
-    std::ifstream in(File(), std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-  }
-  Text Read(const Text& section, const Text& key) const {
-    return ReadProfileText(ini_, section, key);
-  }
-
-  fs::path dir_;
-  Text ini_;
-};
 
 // The file the program writes on its first start, and its updates by the recent list.
 TEST_F(ProfileTest, DefaultContentIsUpdated) {
@@ -307,24 +277,6 @@ TEST_F(ProfileTest, OversizedOrOddFilesAreLeftAlone) {
   EXPECT_EQ(ReadProfileText(ini_, "s", "k", "d"), "d");
   EXPECT_FALSE(WriteProfileText(ini_, "s", "k", "2"));
   EXPECT_TRUE(fs::is_directory(File()));
-
-  // Opening a FIFO for reading would wait for a writer forever.
-  fs::remove(File());
-  ASSERT_EQ(mkfifo(File().c_str(), 0600), 0);
-  EXPECT_EQ(ReadProfileText(ini_, "s", "k", "d"), "d");
-  EXPECT_FALSE(WriteProfileText(ini_, "s", "k", "2"));
-}
-
-TEST_F(ProfileTest, ReadOnlyFolderKeepsTheOldFile) {
-  const std::string before = "[s]\r\nk=1\r\n";
-  Put(before);
-  fs::permissions(dir_, fs::perms::owner_read | fs::perms::owner_exec);
-  // Root writes into read-only folders; find out by trying.
-  if (std::ofstream(dir_ / "probe"))
-    GTEST_SKIP() << "this user can write into read-only folders";
-  EXPECT_FALSE(WriteProfileText(ini_, "s", "k", "2"));
-  EXPECT_EQ(Content(), before);
-  EXPECT_EQ(Read("s", "k"), "1");
 }
 
 }  // namespace

@@ -5,48 +5,53 @@
 #include <chrono>
 
 #include "support/gbk_literal.h"
-#include "support/portal_fixture.h"
+#include "support/http_portal.h"
 
 namespace qc {
 namespace {
 
 using test::Gbk;
 
-class HttpGetTest : public test::PortalTest {
+// The same cases run on Linux (libcurl) and under Wine (WinINet).
+class HttpGetTest : public test::HttpPortalTest {
  protected:
-  Bytes Get(const std::string& target) {
-    return HttpGet(" http://" + Portal().Host() + target);
-  }
-  std::string Header(const portal::LoggedRequest& request, const std::string& name) {
-    for (const auto& [key, value] : request.headers) {
-      if (key == name) return value;
-    }
-    return "<missing>";
-  }
+  Bytes Get(const std::string& target) { return HttpGet(" http://" + Host() + target); }
+  HttpResponse Fetch(const std::string& target) { return HttpFetch(" http://" + Host() + target); }
 };
 
 TEST_F(HttpGetTest, SendsTheRequestAsTheProgramAlwaysHas) {
   const Bytes page = Get("/search.php?f=1&c=1&city=" + Gbk("岳阳") + "&dpc=1#frag");
   EXPECT_GT(page.size(), 30000u);
-  const auto requests = Portal().Requests();
+  const auto requests = Requests();
   ASSERT_EQ(requests.size(), 1u);
   EXPECT_EQ(requests[0].line, "GET /search.php?f=1&c=1&city=" + Gbk("岳阳") + "&dpc=1 HTTP/1.0");
-  EXPECT_EQ(Header(requests[0], "User-Agent"), "Mozilla/4.0 (compatible; MSIE 6.0; Windows NT 5.0)");
-  EXPECT_EQ(Header(requests[0], "Accept"), "*/*");
+  EXPECT_EQ(requests[0].Header("User-Agent"),
+            "Mozilla/4.0 (compatible; MSIE 6.0; Windows NT 5.0)");
+  EXPECT_EQ(requests[0].Header("Accept"), "*/*");
+  EXPECT_EQ(requests[0].Header("Host"), Host());
 }
 
 TEST_F(HttpGetTest, EscapesOnlyWhatARequestLineCannotCarry) {
   EXPECT_EQ(RequestUrl("  http://h/a b\x01\x7F" + Gbk("晴") + "&x=1#rest"),
             "http://h/a%20b%01%7F" + Gbk("晴") + "&x=1");
   Get("/search.php?f=1&c=1&city=" + Gbk("北 京") + "&dpc=1");
-  EXPECT_EQ(Portal().Requests().at(0).target, "/search.php?f=1&c=1&city=" + Gbk("北") + "%20" +
-                                                  Gbk("京") + "&dpc=1");
+  EXPECT_EQ(Requests().at(0).target,
+            "/search.php?f=1&c=1&city=" + Gbk("北") + "%20" + Gbk("京") + "&dpc=1");
 }
 
-TEST_F(HttpGetTest, FollowsRedirects) {
-  const Bytes page = Get("/search.php?f=1&c=1&city=fault-redirect&dpc=1");
-  EXPECT_NE(BytesToText(page).find(Gbk("北京")), Text::npos);
-  EXPECT_EQ(Portal().Requests().size(), 2u);
+TEST_F(HttpGetTest, FollowsRedirectsUpToTheLimit) {
+  const HttpResponse page = Fetch("/search.php?f=1&c=1&city=fault-redirect&dpc=1");
+  EXPECT_NE(BytesToText(page.body).find(Gbk("北京")), Text::npos);
+  EXPECT_TRUE(page.complete);
+  EXPECT_EQ(Requests().size(), 2u);
+
+  HttpLimits limits;
+  limits.maxRedirects = 0;
+  SetHttpLimits(limits);
+  const HttpResponse stopped = Fetch("/search.php?f=1&c=1&city=fault-redirect&dpc=1");
+  EXPECT_FALSE(stopped.complete);
+  EXPECT_EQ(BytesToText(stopped.body).find(Gbk("北京")), Text::npos);
+  EXPECT_EQ(Requests().size(), 3u);
 }
 
 TEST_F(HttpGetTest, FailuresGiveWhatArrived) {
@@ -54,15 +59,17 @@ TEST_F(HttpGetTest, FailuresGiveWhatArrived) {
   EXPECT_TRUE(HttpGet("").empty());
   EXPECT_TRUE(HttpGet("not a url").empty());
   EXPECT_TRUE(Get("/search.php?f=1&c=1&city=fault-empty&dpc=1").empty());
-  const Bytes cut = Get("/search.php?f=1&c=1&city=fault-reset&dpc=1");
-  EXPECT_GT(cut.size(), 0u);
+  const HttpResponse cut = Fetch("/search.php?f=1&c=1&city=fault-reset&dpc=1");
+  EXPECT_GT(cut.body.size(), 0u);
+  EXPECT_FALSE(cut.complete);
   // The status is not examined: a 404 page is a body like any other.
   EXPECT_FALSE(Get("/nothing-here").empty());
 }
 
 TEST_F(HttpGetTest, StopsAtTheBodyCap) {
-  const Bytes body = Get("/search.php?f=1&c=1&city=fault-huge&dpc=1");
-  EXPECT_EQ(body.size(), CurrentHttpLimits().maxBodyBytes);
+  const HttpResponse huge = Fetch("/search.php?f=1&c=1&city=fault-huge&dpc=1");
+  EXPECT_EQ(huge.body.size(), CurrentHttpLimits().maxBodyBytes);
+  EXPECT_FALSE(huge.complete);
 }
 
 TEST_F(HttpGetTest, AStalledServerIsCutOffByTheTransferTimeOut) {
@@ -70,9 +77,10 @@ TEST_F(HttpGetTest, AStalledServerIsCutOffByTheTransferTimeOut) {
   limits.transferTimeoutSeconds = 1;
   SetHttpLimits(limits);
   const auto start = std::chrono::steady_clock::now();
-  const Bytes partial = Get("/search.php?f=1&c=1&city=fault-stall&dpc=1");
+  const HttpResponse partial = Fetch("/search.php?f=1&c=1&city=fault-stall&dpc=1");
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
-  EXPECT_GT(partial.size(), 0u);
+  EXPECT_GT(partial.body.size(), 0u);
+  EXPECT_FALSE(partial.complete);
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
-// qingchuang-portal: the portal simulator as a program, for the demo and for trying the client
-// by hand. Prints "listening on 127.0.0.1:PORT", then every request line as it arrived (raw GBK
-// bytes), until SIGINT or SIGTERM.
+// qingchuang-portal: the portal simulator as a program, for the demo, for trying the client by
+// hand and for the Windows tests under Wine. Prints "listening on 127.0.0.1:PORT", then every
+// request line as it arrived (raw GBK bytes), until SIGINT or SIGTERM. With --log FILE it also
+// appends every request head to FILE: the request line, each header as "Name: value", then an
+// empty line, each line ended by LF and the file flushed before the answer goes out.
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -16,8 +18,9 @@ namespace {
 
 void Usage(const char* program) {
   std::fprintf(stderr,
-               "usage: %s [--port N] [--quiet]\n  --port N  listen on 127.0.0.1:N (default 8765; 0 "
-               "picks a free port)\n  --quiet   do not print request lines\n",
+               "usage: %s [--port N] [--quiet] [--log FILE]\n  --port N    listen on 127.0.0.1:N "
+               "(default 8765; 0 picks a free port)\n  --quiet     do not print request lines\n"
+               "  --log FILE  append every request head to FILE\n",
                program);
 }
 
@@ -34,6 +37,7 @@ std::optional<int> ParsePort(const char* text) {
 int main(int argc, char** argv) {
   int port = 8765;
   bool quiet = false;
+  const char* logPath = nullptr;
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--port") == 0 && i + 1 < argc) {
       std::optional<int> parsed = ParsePort(argv[++i]);
@@ -44,6 +48,8 @@ int main(int argc, char** argv) {
       port = *parsed;
     } else if (std::strcmp(argv[i], "--quiet") == 0) {
       quiet = true;
+    } else if (std::strcmp(argv[i], "--log") == 0 && i + 1 < argc) {
+      logPath = argv[++i];
     } else {
       Usage(argv[0]);
       return std::strcmp(argv[i], "--help") == 0 ? 0 : 2;
@@ -59,13 +65,27 @@ int main(int argc, char** argv) {
   pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
   std::signal(SIGPIPE, SIG_IGN);
 
+  std::FILE* log = nullptr;
+  if (logPath != nullptr && (log = std::fopen(logPath, "ab")) == nullptr) {
+    std::fprintf(stderr, "qingchuang-portal: cannot open %s\n", logPath);
+    return 1;
+  }
+
   // Held until the "listening" line is out, so that no request line can come before it.
   std::mutex output;
   std::unique_lock startup(output);
-  auto print = [&output, quiet](const qc::portal::LoggedRequest& request) {
+  auto print = [&output, quiet, log](const qc::portal::LoggedRequest& request) {
+    std::lock_guard lock(output);
+    if (log != nullptr) {
+      std::string head = request.line + "\n";
+      for (const auto& [name, value] : request.headers)
+        head += name + ": " + value + "\n";
+      head += "\n";
+      std::fwrite(head.data(), 1, head.size(), log);
+      std::fflush(log);
+    }
     if (quiet)
       return;
-    std::lock_guard lock(output);
     std::fwrite(request.line.data(), 1, request.line.size(), stdout);
     std::fputc('\n', stdout);
     std::fflush(stdout);

@@ -1,0 +1,28 @@
+# The libraries of the Windows build that come from Debian as sources or headers.
+
+# Boost.Regex is header-only. Its headers are reached through a folder that holds nothing but a
+# link to Debian's boost/ folder: adding /usr/include itself would let the host's C library
+# headers shadow mingw's.
+set(QC_BOOST_ROOT /usr/include/boost CACHE PATH "Debian's Boost headers (1.81)")
+if(NOT EXISTS ${QC_BOOST_ROOT}/regex.hpp)
+  message(FATAL_ERROR "Boost.Regex headers not found in ${QC_BOOST_ROOT} (libboost-regex1.81-dev)")
+endif()
+set(qc_boost_include ${CMAKE_BINARY_DIR}/boost-include)
+file(MAKE_DIRECTORY ${qc_boost_include})
+file(CREATE_LINK ${QC_BOOST_ROOT} ${qc_boost_include}/boost SYMBOLIC)
+add_library(qc_boost_regex INTERFACE)
+target_include_directories(qc_boost_regex SYSTEM INTERFACE ${qc_boost_include})
+add_library(Boost::regex ALIAS qc_boost_regex)
+
+find_package(Threads REQUIRED)
+
+# GoogleTest from Debian's sources (googletest), built with this toolchain.
+if(QC_BUILD_TESTS)
+  set(QC_GOOGLETEST_SOURCE /usr/src/googletest CACHE PATH "GoogleTest sources (googletest)")
+  set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+  set(BUILD_GMOCK ON CACHE BOOL "" FORCE)
+  add_subdirectory(${QC_GOOGLETEST_SOURCE} ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL SYSTEM)
+  add_library(GTest::gtest ALIAS gtest)
+  add_library(GTest::gtest_main ALIAS gtest_main)
+  add_library(GTest::gmock ALIAS gmock)
+endif()

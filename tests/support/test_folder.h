@@ -1,0 +1,15 @@
+#pragma once
+// Fresh, empty folders for test cases under the system's temporary folder, and the UTF-8 form of
+// native names for comparing them with literals on either platform.
+
+#include <filesystem>
+#include <string>
+
+namespace qc::test {
+
+// A new empty folder whose name starts with the prefix and is unique to this process and call.
+std::filesystem::path FreshFolder(const std::string& prefix);
+// A file name as UTF-8, whatever the platform's native form is.
+std::string Utf8Name(const std::filesystem::path& name);
+
+}  // namespace qc::test
