@@ -1,7 +1,9 @@
 #include "win32/form_picture.h"
 
-#include <gdiplus.h>
 #include <objidl.h>
+
+#include <gdiplus.h>
+
 #include <shlwapi.h>
 
 #include <cstdlib>
@@ -136,14 +138,34 @@ void FormPicture::DrawInBox(HDC dc, PictureMode mode, int boxWidth, int boxHeigh
   }
 }
 
-void PaintParentBackground(HWND child, HDC dc) {
-  HWND parent = GetParent(child);
+namespace {
+
+// Paints window into dc as it shows below child: dc's origin is child's top-left corner.
+void PrintClientBehind(HWND child, HWND window, HDC dc) {
   POINT origin{0, 0};
-  MapWindowPoints(child, parent, &origin, 1);
+  MapWindowPoints(child, window, &origin, 1);
   POINT previous{};
   OffsetViewportOrgEx(dc, -origin.x, -origin.y, &previous);
-  SendMessageW(parent, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc), PRF_CLIENT);
+  SendMessageW(window, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc), PRF_CLIENT);
   SetViewportOrgEx(dc, previous.x, previous.y, nullptr);
+}
+
+}  // namespace
+
+void PaintParentBackground(HWND child, HDC dc) {
+  PrintClientBehind(child, GetParent(child), dc);
+  // Siblings below the child that it overlaps show through it too (the region line lies partly
+  // over the title bar), from the bottom of the z-order up.
+  RECT area{};
+  GetWindowRect(child, &area);
+  for (HWND sibling = GetWindow(child, GW_HWNDLAST); sibling != nullptr && sibling != child;
+       sibling = GetWindow(sibling, GW_HWNDPREV)) {
+    RECT other{};
+    RECT overlap{};
+    if (IsWindowVisible(sibling) && GetWindowRect(sibling, &other) &&
+        IntersectRect(&overlap, &area, &other))
+      PrintClientBehind(child, sibling, dc);
+  }
 }
 
 }  // namespace qc::win32

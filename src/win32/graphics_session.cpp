@@ -1,8 +1,10 @@
 #include "win32/graphics_session.h"
 
-#include <gdiplus.h>
-#include <objidl.h>
 #include <windows.h>
+
+#include <objidl.h>
+
+#include <gdiplus.h>
 
 namespace qc::win32 {
 

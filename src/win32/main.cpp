@@ -1,7 +1,9 @@
 // 晴窗 on Windows: wires the globals, the form and the window together and runs the message
 // loop.
-#include <commctrl.h>
+
 #include <windows.h>
+
+#include <commctrl.h>
 
 #include "program/form_state.h"
 #include "program/globals.h"

@@ -121,15 +121,22 @@ HWND MainWindow::Control(std::string_view name) const {
 }
 
 void MainWindow::FixSizeCentreAndShow() {
-  // The outer size is fixed; the place is the centre of the work area of the window's screen.
+  // The frame is sized for the 698 x 489 client area the controls fill. With the classic frame
+  // (3-pixel borders, 22-pixel caption) that is the 704 x 517 window of the form; where the
+  // system draws a thinner or thicker frame (Wine's caption is 19 pixels) the client area stays
+  // the same and the frame follows.
+  RECT frame{0, 0, kClientWidth, kClientHeight};
+  AdjustWindowRectEx(&frame, kStyle, FALSE, 0);
+  const int width = frame.right - frame.left;
+  const int height = frame.bottom - frame.top;
+  // The place is the centre of the work area of the window's screen.
   MONITORINFO monitor{};
   monitor.cbSize = sizeof monitor;
   GetMonitorInfoW(MonitorFromWindow(hwnd_, MONITOR_DEFAULTTOPRIMARY), &monitor);
   const RECT& work = monitor.rcWork;
-  const int left = work.left + (work.right - work.left - kWindowWidth) / 2;
-  const int top = work.top + (work.bottom - work.top - kWindowHeight) / 2;
-  SetWindowPos(hwnd_, nullptr, left, top, kWindowWidth, kWindowHeight,
-               SWP_NOZORDER | SWP_NOACTIVATE);
+  const int left = work.left + (work.right - work.left - width) / 2;
+  const int top = work.top + (work.bottom - work.top - height) / 2;
+  SetWindowPos(hwnd_, nullptr, left, top, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
   ShowWindow(hwnd_, SW_SHOW);
   UpdateWindow(hwnd_);
   SetFocus(searchEdit_->hwnd());

@@ -16,8 +16,8 @@ void PaintPanelPixels(HDC dc, const DrawPanel& panel) {
   info.bmiHeader.biPlanes = 1;
   info.bmiHeader.biBitCount = 32;
   info.bmiHeader.biCompression = BI_RGB;
-  SetDIBitsToDevice(dc, 0, 0, static_cast<DWORD>(rows.width), static_cast<DWORD>(rows.height), 0,
-                    0, 0, static_cast<UINT>(rows.height), rows.bits, &info, DIB_RGB_COLORS);
+  SetDIBitsToDevice(dc, 0, 0, static_cast<DWORD>(rows.width), static_cast<DWORD>(rows.height), 0, 0,
+                    0, static_cast<UINT>(rows.height), rows.bits, &info, DIB_RGB_COLORS);
 }
 
 }  // namespace qc::win32

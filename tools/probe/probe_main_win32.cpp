@@ -2,9 +2,12 @@
 //                      [ACTION ...]
 // The arguments are read as UTF-16 and handled as UTF-8, so typed texts and paths do not pass
 // through the ANSI code page.
-#include <commctrl.h>
-#include <shellapi.h>
+
 #include <windows.h>
+
+#include <commctrl.h>
+
+#include <shellapi.h>
 
 #include <cstdio>
 #include <string>

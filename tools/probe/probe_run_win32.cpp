@@ -1,8 +1,10 @@
 #include "probe/probe_run_win32.h"
 
-#include <gdiplus.h>
-#include <objidl.h>
 #include <windows.h>
+
+#include <objidl.h>
+
+#include <gdiplus.h>
 
 #include <cctype>
 #include <cstdio>
