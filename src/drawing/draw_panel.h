@@ -2,7 +2,8 @@
 // A drawing panel: a persistent image of its client area with its own background, pen, font
 // and colours, and the four operations the program draws with. Every operation paints into the
 // persistent image, from which the panel's view repaints, so nothing drawn is lost on a repaint.
-// It does not own a window; the Qt view in app/ shows the image (see draw_panel_qt.h).
+// It does not own a window; the platform's view shows the image (see draw_panel_qt.h and
+// draw_panel_gdi.h). The pixel work is the platform's PanelCanvas (panel_canvas.h).
 
 #include <cstdint>
 #include <functional>
@@ -19,6 +20,8 @@ namespace qc {
 
 // Identifies a panel to GraphicsSurface::BindToWindow, as a window handle would. 0 is none.
 using WindowHandle = std::uintptr_t;
+
+class PanelCanvas;
 
 enum class PictureLayout { Natural = 0, Tiled = 1, FitCentred = 2 };
 enum class PenStyle { Solid = 0 };
@@ -76,11 +79,12 @@ class DrawPanel {
   void SetChangedCallback(std::function<void()> callback);
   void NotifyChanged();
 
-  struct Impl;
-  Impl& impl() { return *impl_; }
-  const Impl& impl() const { return *impl_; }
+  // The persistent image, for the platform's view and the drawing layer itself.
+  PanelCanvas& Canvas();
+  const PanelCanvas& Canvas() const;
 
  private:
+  struct Impl;
   std::unique_ptr<Impl> impl_;
 };
 

@@ -18,6 +18,9 @@ struct FontRecord {
   Text face;              // GBK; absent or 32 bytes and longer becomes "宋体"
 };
 
+// "宋体" in GBK: the face of every font the program sets, and the stand-in for a bad name.
+inline const Text kSongFace = "\xCB\xCE\xCC\xE5";
+
 // The face a panel actually uses for a record (GBK).
 Text EffectiveFace(const FontRecord& font);
 // The character height in pixels at the given vertical dots per inch: size * dpi / 72,

@@ -3,21 +3,23 @@
 // nothing (released, forged, or its panel gone) draws nothing and crashes nothing.
 #include "drawing/graphics_surface.h"
 
-#include <QByteArray>
-#include <QImage>
-
+#include <cmath>
 #include <fstream>
 #include <memory>
 #include <system_error>
 #include <unordered_map>
 
-#include "drawing/draw_panel_qt.h"
+#include "drawing/panel_canvas.h"
+#include "drawing/picture_decoding.h"
 #include "primitives/native_path.h"
 
 namespace qc {
 namespace {
 
 constexpr std::uintmax_t kMaxFileBytes = std::uintmax_t{16} << 20;
+// Nothing further out than this can reach a panel; it also keeps the painters' fixed-point
+// arithmetic from overflowing.
+constexpr double kCoordLimit = 1 << 24;
 
 bool layerStarted = false;
 
@@ -27,8 +29,8 @@ std::unordered_map<GraphicsSurface::Handle, WindowHandle>& Bindings() {
   static auto* bindings = new std::unordered_map<GraphicsSurface::Handle, WindowHandle>;
   return *bindings;
 }
-std::unordered_map<ImageObject::Handle, std::unique_ptr<QImage>>& Images() {
-  static auto* images = new std::unordered_map<ImageObject::Handle, std::unique_ptr<QImage>>;
+std::unordered_map<ImageObject::Handle, DecodedPicture>& Images() {
+  static auto* images = new std::unordered_map<ImageObject::Handle, DecodedPicture>;
   return *images;
 }
 // One counter for both kinds, never reused, so a stale handle never names a newer object.
@@ -37,13 +39,13 @@ std::uintptr_t NewHandle() {
   return ++next;
 }
 
-const QImage* ImageOf(ImageObject::Handle handle) {
+const DecodedPicture* ImageOf(ImageObject::Handle handle) {
   auto found = Images().find(handle);
-  return found == Images().end() ? nullptr : found->second.get();
+  return found == Images().end() ? nullptr : &found->second;
 }
 
 // The file's bytes, or none when it is missing, not a plain file, or too large for an icon.
-std::optional<QByteArray> ReadSmallFile(const std::filesystem::path& path) {
+std::optional<Bytes> ReadSmallFile(const std::filesystem::path& path) {
   std::error_code error;
   // A FIFO or device would block or never end; only plain files are read.
   if (!std::filesystem::is_regular_file(path, error))
@@ -54,9 +56,9 @@ std::optional<QByteArray> ReadSmallFile(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
   if (!in)
     return std::nullopt;
-  QByteArray bytes(static_cast<qsizetype>(size), Qt::Uninitialized);
-  in.read(bytes.data(), bytes.size());
-  bytes.resize(static_cast<qsizetype>(in.gcount()));
+  Bytes bytes(static_cast<std::size_t>(size));
+  in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  bytes.resize(static_cast<std::size_t>(in.gcount()));
   return bytes;
 }
 
@@ -115,11 +117,15 @@ GraphicsStatus GraphicsSurface::DrawImageRect(const ImageObject& image, float x,
   DrawPanel* panel = DrawPanel::FromHandle(binding->second);
   if (panel == nullptr)
     return kStatusInvalidParameter;
-  const QImage* picture = ImageOf(image.NativeHandle());
+  const DecodedPicture* picture = ImageOf(image.NativeHandle());
   panel->RecordOp(DrawImageOp{x, y, width, height, image.SourcePath(), picture != nullptr});
   if (picture == nullptr)
     return kStatusInvalidParameter;
-  BlendImageOnPanel(*panel, *picture, QRectF(x, y, width, height));
+  bool drawable = !panel->Canvas().Empty() && width != 0 && height != 0;
+  for (float v : {x, y, width, height})
+    drawable = drawable && std::isfinite(v) && std::abs(double(v)) <= kCoordLimit;
+  if (drawable)
+    panel->Canvas().BlendPicture(*picture, x, y, width, height);
   panel->NotifyChanged();
   return kStatusOk;
 }
@@ -147,13 +153,13 @@ GraphicsStatus ImageObject::LoadFromFile(const Text& path) {
   GraphicsStatus status = kStatusOk;
   if (!GraphicsLayerStarted()) {
     status = kStatusNotInitialized;
-  } else if (std::optional<QByteArray> bytes = ReadSmallFile(NativePath(path)); !bytes) {
+  } else if (std::optional<Bytes> bytes = ReadSmallFile(NativePath(path)); !bytes) {
     status = kStatusFileNotFound;
-  } else if (QImage decoded = DecodeImageFile(*bytes); decoded.isNull()) {
+  } else if (DecodedPicture decoded = DecodeImageFile(*bytes); decoded.IsNull()) {
     status = kStatusUnknownImageFormat;
   } else {
     loaded = NewHandle();
-    Images()[loaded] = std::make_unique<QImage>(std::move(decoded));
+    Images()[loaded] = std::move(decoded);
   }
   // Whatever happened, the image loaded before is no longer held.
   SetHandle(loaded);
