@@ -166,6 +166,12 @@ LRESULT MainWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         return reinterpret_cast<LRESULT>(
             searchEdit_->OnControlColour(reinterpret_cast<HDC>(wParam)));
       break;
+    case WM_KEYDOWN:
+      if (wParam == VK_ESCAPE) {
+        PostMessageW(hwnd_, WM_CLOSE, 0, 0);
+        return 0;
+      }
+      break;
     case WM_DESTROY:
       PostQuitMessage(0);
       return 0;

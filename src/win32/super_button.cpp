@@ -55,6 +55,13 @@ LRESULT SuperBtn::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       pressed_ = false;
       InvalidateRect(hwnd_, nullptr, FALSE);
       return 0;
+    case WM_KEYDOWN:
+      // The buttons do not take Escape either: it closes the window.
+      if (wParam == VK_ESCAPE) {
+        PostMessageW(GetAncestor(hwnd_, GA_ROOT), WM_CLOSE, 0, 0);
+        return 0;
+      }
+      break;
     case WM_KEYUP:
       if (wParam == VK_SPACE) {
         Click();
