@@ -13,6 +13,16 @@ namespace {
 constexpr UINT_PTR kSubclassId = 1;
 constexpr FontSpec kFallbackFont{"", 21, false};
 
+// The height of one line of text in the font, as an EDIT control lays it out.
+int LineHeight(HWND window, HFONT font) {
+  WindowDc dc(window);
+  SelectScope select(dc.get(), font);
+  TEXTMETRICW metrics{};
+  if (!GetTextMetricsW(dc.get(), &metrics))
+    return 0;
+  return metrics.tmHeight;
+}
+
 }  // namespace
 
 SearchEdit::SearchEdit(const ControlSpec& spec, TextValue& value, HWND parent)
@@ -25,6 +35,14 @@ SearchEdit::SearchEdit(const ControlSpec& spec, TextValue& value, HWND parent)
       0, L"EDIT", L"", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | tabStop | ES_LEFT | ES_AUTOHSCROLL,
       spec.left, spec.top, spec.width, spec.height, parent, nullptr, ModuleInstance(), nullptr);
   SendMessageW(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(font_.get()), FALSE);
+  // A single-line EDIT draws its line at the top; the box shows it vertically centred, so the
+  // control is one line high in the middle of its place. Above and below it the white inside of
+  // the frame picture shows, as the box's own white would.
+  const int line = LineHeight(hwnd_, font_.get());
+  if (line > 0 && line < spec.height) {
+    SetWindowPos(hwnd_, nullptr, spec.left, spec.top + (spec.height - line) / 2, spec.width, line,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+  }
   SetWindowSubclass(hwnd_, SubclassProcedure, kSubclassId, reinterpret_cast<DWORD_PTR>(this));
   ShowText(value_.Get());
   value_.SetChangedCallback([this](const Text& text) { ShowText(text); });
