@@ -6,6 +6,7 @@
 #include <QImageReader>
 
 #include <memory>
+#include <string>
 
 #include "drawing/picture_bounds.h"
 #include "drawing/picture_reader.h"
@@ -26,6 +27,11 @@ bool ReadableFileFormat(const QByteArray& format) {
   return false;
 }
 
+// The name picture_bounds.h knows a reader's format by.
+std::string OurName(const QByteArray& readerFormat) {
+  return readerFormat == "jpg" ? "JPEG" : readerFormat.toUpper().toStdString();
+}
+
 // format: Qt's reader name, or empty to go by the content.
 QImage ReadBounded(const QByteArray& bytes, const QByteArray& format) {
   QBuffer buffer;
@@ -36,19 +42,22 @@ QImage ReadBounded(const QByteArray& bytes, const QByteArray& format) {
   // Bytes that passed as one format must not be decoded as another.
   reader.setAutoDetectImageFormat(format.isEmpty());
   reader.setAutoTransform(false);
-  if (format.isEmpty() && !ReadableFileFormat(reader.format()))
+  // Asked once: the icon reader forgets its name once it has read the size.
+  const QByteArray detected = reader.format();
+  if (format.isEmpty() && !ReadableFileFormat(detected))
     return {};
   // A reader that cannot tell the size before decoding is not trusted with hostile bytes.
   if (!Plausible(reader.size(), bytes.size()))
     return {};
-  // Qt's GIF reader sizes its canvas by the first frame's extent where that exceeds the logical
-  // screen, which its reported size does not show.
-  if (reader.format() == "gif") {
-    std::optional<PictureExtent> canvas = ClaimedExtent(
-        std::span(reinterpret_cast<const std::uint8_t*>(bytes.constData()), bytes.size()), "GIF");
-    if (!canvas || !PlausibleExtent(canvas->width, canvas->height, bytes.size()))
-      return {};
-  }
+  // The headers' own claims as well: Qt's GIF reader sizes its canvas by the first frame's
+  // extent where that exceeds the logical screen, which its reported size does not show, and
+  // an icon's image may claim more than its directory entry.
+  std::optional<PictureExtent> claimed =
+      ClaimedExtent(std::span(reinterpret_cast<const std::uint8_t*>(bytes.constData()),
+                              static_cast<std::size_t>(bytes.size())),
+                    OurName(detected));
+  if (!claimed || !PlausibleExtent(claimed->width, claimed->height, bytes.size()))
+    return {};
   QImage image;
   if (!reader.read(&image) || !Plausible(image.size(), bytes.size()))
     return {};

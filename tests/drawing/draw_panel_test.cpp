@@ -1,28 +1,29 @@
-#include <QFontMetrics>
-
 #include <chrono>
+#include <climits>
 #include <string>
 
 #include <gtest/gtest.h>
 
 #include "drawing/draw_panel.h"
-#include "drawing/draw_panel_qt.h"
 #include "picture_fixtures.h"
 #include "support/gbk_literal.h"
 
 namespace qc {
 namespace {
 
+using test::Argb;
 using test::BoundsOf;
 using test::CountOf;
-using test::Encode;
+using test::EncodeBmp;
 using test::Gbk;
+using test::PanelRows;
+using test::Rect;
 using test::Solid;
-using test::ToQRgb;
+using test::ToArgb;
 
 constexpr Colour kRed = Rgb(0xFF0000);
 constexpr Colour kWhite = Rgb(0xFFFFFF);
-constexpr QRgb kDirt = 0xFF123456;
+constexpr Argb kDirt = 0xFF123456;
 
 PanelLook PlainLook(int w, int h, Colour background) {
   PanelLook look;
@@ -34,9 +35,9 @@ PanelLook PlainLook(int w, int h, Colour background) {
 
 // Covers the whole panel with one colour, so that what a clear repaints stands out.
 void Dirty(DrawPanel& panel) {
-  const QImage& pixels = PanelPixels(panel);
-  panel.DrawPicture(Encode(Solid(pixels.width(), pixels.height(), kDirt), "bmp"), 0, 0);
-  ASSERT_EQ(CountOf(pixels, kDirt), pixels.width() * pixels.height());
+  const int w = panel.Canvas().Width(), h = panel.Canvas().Height();
+  panel.DrawPicture(EncodeBmp(Solid(w, h, kDirt)), 0, 0);
+  ASSERT_EQ(CountOf(panel, kDirt), w * h);
 }
 
 TEST(ClearRect, RepaintsTheNormalisedRectangleOfItsArguments) {
@@ -44,7 +45,7 @@ TEST(ClearRect, RepaintsTheNormalisedRectangleOfItsArguments) {
     const char* rule;
     std::optional<int> left, top, width, height;
     ClearRectOp op;  // as recorded
-    QRect painted;   // empty: nothing
+    Rect painted;    // empty: nothing
   };
   const std::nullopt_t none = std::nullopt;
   const Row rows[] = {
@@ -66,9 +67,8 @@ TEST(ClearRect, RepaintsTheNormalisedRectangleOfItsArguments) {
     panel.SetRecording(Recording::On);
     panel.ClearRect(row.left, row.top, row.width, row.height);
 
-    const QImage& pixels = PanelPixels(panel);
-    EXPECT_EQ(BoundsOf(pixels, ToQRgb(kRed)), row.painted);
-    EXPECT_EQ(CountOf(pixels, ToQRgb(kRed)), row.painted.width() * row.painted.height());
+    EXPECT_EQ(BoundsOf(panel, ToArgb(kRed)), row.painted);
+    EXPECT_EQ(CountOf(panel, ToArgb(kRed)), row.painted.width * row.painted.height);
     ASSERT_EQ(panel.Ops().size(), 1u);
     const auto& op = std::get<ClearRectOp>(panel.Ops()[0]);
     EXPECT_EQ(std::tie(op.left, op.top, op.right, op.bottom),
@@ -78,89 +78,91 @@ TEST(ClearRect, RepaintsTheNormalisedRectangleOfItsArguments) {
 
 TEST(ClearRect, NoBackgroundColourMeansButtonFace) {
   DrawPanel panel(PlainLook(4, 3, kNoColour));
-  EXPECT_EQ(CountOf(PanelPixels(panel), ToQRgb(kButtonFace)), 12);
+  EXPECT_EQ(CountOf(panel, ToArgb(kButtonFace)), 12);
 }
 
 // A 3 x 2 tile whose six pixels all differ.
-QImage Tile() {
-  QImage tile(3, 2, QImage::Format_RGB32);
+test::Picture Tile() {
+  test::Picture tile = Solid(3, 2, 0);
   for (int y = 0; y < 2; ++y)
     for (int x = 0; x < 3; ++x)
-      tile.setPixel(x, y, qRgb(40 * x + 10, 100 * y + 20, 7));
+      tile.At(x, y) =
+          0xFF000000u | std::uint32_t(40 * x + 10) << 16 | std::uint32_t(100 * y + 20) << 8 | 7;
   return tile;
 }
 
 TEST(ClearRect, TilesStartAtTheClientCornerSoAPartialClearLinesUp) {
   PanelLook look = PlainLook(10, 7, kRed);
-  look.backgroundPicture = Encode(Tile(), "bmp");
+  look.backgroundPicture = EncodeBmp(Tile());
   look.layout = PictureLayout::Tiled;
   DrawPanel panel(look);
-  const QImage full = PanelPixels(panel).copy();
+  const PixelRows rows = PanelRows(panel);
   for (int y = 0; y < 7; ++y)
     for (int x = 0; x < 10; ++x)
-      ASSERT_EQ(full.pixel(x, y), Tile().pixel(x % 3, y % 2)) << x << "," << y;
+      ASSERT_EQ(rows.At(x, y), Tile().At(x % 3, y % 2)) << x << "," << y;
 
   Dirty(panel);
   panel.ClearRect(4, 3, 5, 3);
-  const QImage& pixels = PanelPixels(panel);
-  const QRect cleared(4, 3, 5, 3);
+  const Rect cleared{4, 3, 5, 3};
   for (int y = 0; y < 7; ++y)
     for (int x = 0; x < 10; ++x)
-      ASSERT_EQ(pixels.pixel(x, y), cleared.contains(x, y) ? full.pixel(x, y) : kDirt)
+      ASSERT_EQ(PanelRows(panel).At(x, y), cleared.Contains(x, y) ? Tile().At(x % 3, y % 2) : kDirt)
           << x << "," << y;
 }
 
 TEST(ClearRect, PlacesThePictureByLayoutAndFillsTheRestWithTheBackground) {
-  constexpr QRgb kPicture = 0xFF2040C0;
+  constexpr Argb kPicture = 0xFF2040C0;
   struct Row {
     const char* rule;
     PictureLayout layout;
-    QSize client, picture;
-    QRect placed;
+    int clientWidth, clientHeight, pictureWidth, pictureHeight;
+    Rect placed;
   };
   const Row rows[] = {
-      {"natural: own size at the top-left", PictureLayout::Natural, {20, 10}, {6, 4}, {0, 0, 6, 4}},
-      {"natural: clipped by the client", PictureLayout::Natural, {5, 5}, {9, 3}, {0, 0, 5, 3}},
+      {"natural: own size at the top-left", PictureLayout::Natural, 20, 10, 6, 4, {0, 0, 6, 4}},
+      {"natural: clipped by the client", PictureLayout::Natural, 5, 5, 9, 3, {0, 0, 5, 3}},
       {"fit: a wide strip on the nearby-cities panel",
        PictureLayout::FitCentred,
-       {214, 398},
-       {257, 28},
+       214,
+       398,
+       257,
+       28,
        {0, 187, 214, 23}},
-      {"fit: a tall picture", PictureLayout::FitCentred, {40, 20}, {10, 40}, {17, 0, 5, 20}},
-      {"fit: never enlarged, centred", PictureLayout::FitCentred, {20, 20}, {10, 4}, {5, 8, 10, 4}},
+      {"fit: a tall picture", PictureLayout::FitCentred, 40, 20, 10, 40, {17, 0, 5, 20}},
+      {"fit: never enlarged, centred", PictureLayout::FitCentred, 20, 20, 10, 4, {5, 8, 10, 4}},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.rule);
-    PanelLook look = PlainLook(row.client.width(), row.client.height(), kWhite);
-    look.backgroundPicture =
-        Encode(Solid(row.picture.width(), row.picture.height(), kPicture), "bmp");
+    PanelLook look = PlainLook(row.clientWidth, row.clientHeight, kWhite);
+    look.backgroundPicture = EncodeBmp(Solid(row.pictureWidth, row.pictureHeight, kPicture));
     look.layout = row.layout;
     DrawPanel panel(look);
-    const QImage& pixels = PanelPixels(panel);
-    EXPECT_EQ(BoundsOf(pixels, kPicture), row.placed);
-    EXPECT_EQ(CountOf(pixels, kPicture), row.placed.width() * row.placed.height());
-    EXPECT_EQ(CountOf(pixels, ToQRgb(kWhite)),
-              pixels.width() * pixels.height() - row.placed.width() * row.placed.height());
+    EXPECT_EQ(BoundsOf(panel, kPicture), row.placed);
+    EXPECT_EQ(CountOf(panel, kPicture), row.placed.width * row.placed.height);
+    EXPECT_EQ(CountOf(panel, ToArgb(kWhite)),
+              row.clientWidth * row.clientHeight - row.placed.width * row.placed.height);
   }
 }
 
 TEST(ClearRect, RepaintsThePictureOnlyWhereTheRectangleCoversIt) {
   PanelLook look = PlainLook(214, 398, kWhite);
-  look.backgroundPicture = Encode(Solid(257, 28, 0xFF2040C0), "bmp");
+  look.backgroundPicture = EncodeBmp(Solid(257, 28, 0xFF2040C0));
   look.layout = PictureLayout::FitCentred;
   DrawPanel panel(look);
   Dirty(panel);
   panel.ClearRect(0, 200);
-  const QImage& pixels = PanelPixels(panel);
-  EXPECT_EQ(BoundsOf(pixels, 0xFF2040C0), QRect(0, 200, 214, 10));
-  EXPECT_EQ(BoundsOf(pixels, kDirt), QRect(0, 0, 214, 200));
+  EXPECT_EQ(BoundsOf(panel, 0xFF2040C0), (Rect{0, 200, 214, 10}));
+  EXPECT_EQ(BoundsOf(panel, kDirt), (Rect{0, 0, 214, 200}));
 }
 
 TEST(DrawLine, PaintsUpToButNotIncludingTheEndPoint) {
+  struct Point {
+    int x, y;
+  };
   struct Row {
     const char* rule;
     int x1, y1, x2, y2;
-    std::vector<QPoint> painted;
+    std::vector<Point> painted;
   };
   const Row rows[] = {
       {"horizontal", 1, 1, 5, 1, {{1, 1}, {2, 1}, {3, 1}, {4, 1}}},
@@ -182,10 +184,9 @@ TEST(DrawLine, PaintsUpToButNotIncludingTheEndPoint) {
     look.penColour = kRed;
     DrawPanel panel(look);
     panel.DrawLine(row.x1, row.y1, row.x2, row.y2);
-    const QImage& pixels = PanelPixels(panel);
-    EXPECT_EQ(CountOf(pixels, ToQRgb(kRed)), int(row.painted.size()));
-    for (QPoint p : row.painted)
-      EXPECT_EQ(pixels.pixel(p), ToQRgb(kRed)) << p.x() << "," << p.y();
+    EXPECT_EQ(CountOf(panel, ToArgb(kRed)), int(row.painted.size()));
+    for (Point p : row.painted)
+      EXPECT_EQ(PanelRows(panel).At(p.x, p.y), ToArgb(kRed)) << p.x << "," << p.y;
   }
 }
 
@@ -195,18 +196,34 @@ TEST(DrawLine, CombinesWithThePanelByTheDrawMode) {
   look.drawMode = 6;  // XOR pen, 7 as Windows counts
   DrawPanel panel(look);
   panel.DrawLine(0, 1, 6, 1);
-  EXPECT_EQ(CountOf(PanelPixels(panel), qRgb(0xFF, 0xFF, 0xFF)), 6);
+  EXPECT_EQ(CountOf(panel, 0xFFFFFFFF), 6);
   panel.DrawLine(0, 1, 6, 1);
-  EXPECT_EQ(CountOf(PanelPixels(panel), qRgb(0, 0xFF, 0)), 18);
+  EXPECT_EQ(CountOf(panel, 0xFF00FF00), 18);
+}
+
+TEST(DrawLine, AWiderPenCombinesByTheDrawModeToo) {
+  PanelLook look = PlainLook(20, 20, Rgb(0x00FF00));
+  look.penColour = Rgb(0xFF00FF);
+  look.penWidth = 5;
+  look.drawMode = 6;
+  DrawPanel panel(look);
+  panel.DrawLine(3, 10, 17, 10);
+  const Rect stroke = BoundsOf(panel, 0xFFFFFFFF);
+  EXPECT_GE(stroke.height, 4);
+  EXPECT_LE(stroke.height, 6);
+  EXPECT_GE(stroke.width, 14);
+  EXPECT_EQ(CountOf(panel, 0xFFFFFFFF) + CountOf(panel, 0xFF00FF00), 400) << "XOR, no blending";
+  panel.DrawLine(3, 10, 17, 10);
+  EXPECT_EQ(CountOf(panel, 0xFF00FF00), 400);
 }
 
 // The rows holding any pixel other than the background, grouped into runs of adjacent rows.
-std::vector<std::pair<int, int>> InkRowRuns(const QImage& image, QRgb background) {
+std::vector<std::pair<int, int>> InkRowRuns(const PixelRows& rows, Argb background) {
   std::vector<std::pair<int, int>> runs;
-  for (int y = 0; y < image.height(); ++y) {
+  for (int y = 0; y < rows.height; ++y) {
     bool ink = false;
-    for (int x = 0; x < image.width() && !ink; ++x)
-      ink = image.pixel(x, y) != background;
+    for (int x = 0; x < rows.width && !ink; ++x)
+      ink = rows.At(x, y) != background;
     if (!ink)
       continue;
     if (!runs.empty() && runs.back().second == y - 1)
@@ -226,8 +243,6 @@ FontRecord SongBold12() {
 }
 
 TEST(WriteAt, PutsEachLineBelowThePreviousOneWithTwoPixelsBetween) {
-  const int height = QFontMetrics(QtFontOf(SongBold12())).height();
-  ASSERT_EQ(height, 16);
   struct Row {
     const char* rule;
     std::string text;
@@ -246,14 +261,17 @@ TEST(WriteAt, PutsEachLineBelowThePreviousOneWithTwoPixelsBetween) {
     panel.SetTextColour(kWhite);
     panel.SetRecording(Recording::On);
     panel.WriteAt(10, 5, Gbk(row.text));
+    const int height = panel.Canvas().LineHeight();
+    EXPECT_GE(height, 16) << "a 16-pixel em fits in a line";
 
-    auto runs = InkRowRuns(PanelPixels(panel), qRgb(0, 0, 0));
+    const PixelRows pixels = PanelRows(panel);
+    auto runs = InkRowRuns(pixels, 0xFF000000);
     ASSERT_EQ(runs.size(), 2u);
     EXPECT_GE(runs[0].first, 5);
     EXPECT_LT(runs[0].second, 5 + height);
     EXPECT_EQ(runs[1].first - runs[0].first, row.secondLine * (height + 2));
-    EXPECT_EQ(BoundsOf(PanelPixels(panel).copy(0, runs[1].first, 60, 1), qRgb(255, 255, 255)).x(),
-              BoundsOf(PanelPixels(panel).copy(0, runs[0].first, 60, 1), qRgb(255, 255, 255)).x());
+    auto inkLeft = [&](int y) { return BoundsOf(pixels, 0xFFFFFFFF, {0, y, 60, 1}).x; };
+    EXPECT_EQ(inkLeft(runs[1].first), inkLeft(runs[0].first));
 
     const auto& op = std::get<WriteAtOp>(panel.Ops().at(0));
     EXPECT_EQ(op.text, Gbk(row.text));
@@ -266,21 +284,21 @@ TEST(WriteAt, PutsEachLineBelowThePreviousOneWithTwoPixelsBetween) {
 }
 
 TEST(WriteAt, FillsTheLineCellOnlyWithAnOpaqueTextBackground) {
-  const int height = QFontMetrics(DefaultGuiFont()).height();
   DrawPanel panel(PlainLook(80, 60, 0));
+  const int height = panel.Canvas().LineHeight();
   panel.SetTextColour(kWhite);
   panel.SetRecording(Recording::On);
   panel.WriteAt(4, 4, "ab");
-  EXPECT_EQ(CountOf(PanelPixels(panel), ToQRgb(kRed)), 0);
-  EXPECT_GT(CountOf(PanelPixels(panel), qRgb(255, 255, 255)), 0);
+  EXPECT_EQ(CountOf(panel, ToArgb(kRed)), 0);
+  EXPECT_GT(CountOf(panel, 0xFFFFFFFF), 0);
   EXPECT_FALSE(std::get<WriteAtOp>(panel.Ops().at(0)).font) << "no font: the default GUI font";
 
   panel.SetTextBackground(kRed);
   panel.WriteAt(4, 30, "ab");
-  QRect cell = BoundsOf(PanelPixels(panel), ToQRgb(kRed));
-  EXPECT_EQ(cell.top(), 30);
-  EXPECT_EQ(cell.left(), 4);
-  EXPECT_EQ(cell.height(), height);
+  Rect cell = BoundsOf(panel, ToArgb(kRed));
+  EXPECT_EQ(cell.y, 30);
+  EXPECT_EQ(cell.x, 4);
+  EXPECT_EQ(cell.height, height);
 }
 
 TEST(WriteAt, AnEmptyTextDrawsNothingButIsRecorded) {
@@ -288,31 +306,31 @@ TEST(WriteAt, AnEmptyTextDrawsNothingButIsRecorded) {
   panel.SetTextColour(kWhite);
   panel.SetRecording(Recording::On);
   panel.WriteAt(2, 2, "");
-  EXPECT_EQ(CountOf(PanelPixels(panel), qRgb(0, 0, 0)), 400);
+  EXPECT_EQ(CountOf(panel, 0xFF000000), 400);
   EXPECT_EQ(panel.Ops().size(), 1u);
 }
 
 TEST(DrawPicture, DrawsTheRecognisedFormatsOnly) {
-  const QRgb kBlue = 0xFF0000FF;
-  const QRgb kBlack = 0xFF000000;
+  const Argb kBlue = 0xFF0000FF;
+  const Argb kBlack = 0xFF000000;
   struct Row {
     const char* rule;
     Bytes bytes;
     std::optional<std::string> format;
-    std::optional<QRgb> drawn;  // none: the panel stays as it was
+    std::optional<Argb> drawn;  // none: the panel stays as it was
   };
   const Row rows[] = {
-      {"BMP", Encode(Solid(4, 4, kBlue), "bmp"), "BMP", kBlue},
-      {"JPEG", Encode(Solid(8, 8, kBlue), "jpeg"), "JPEG", kBlue},
+      {"BMP", EncodeBmp(Solid(4, 4, kBlue)), "BMP", kBlue},
+      {"JPEG", test::SolidBlueJpeg(), "JPEG", kBlue},
       {"GIF89a", test::OnePixelGif(true, 0, 0, 255), "GIF", kBlue},
       {"GIF87a", test::OnePixelGif(false, 0, 0, 255), "GIF", kBlue},
-      {"icon", Encode(Solid(4, 4, kBlue), "ico"), "ICO", kBlue},
+      {"icon", test::EncodeIcon(Solid(4, 4, kBlue)), "ICO", kBlue},
       {"cursor", test::EncodeCursor(Solid(4, 4, kBlue)), "CUR", kBlue},
       {"PCX, 8 bits", test::MakePcx({.bits = 8, .bytesPerLine = 2}, {1}, {}, {0, kBlue}), "PCX",
        kBlue},
       {"PCX, version 3 with 1 bit",
        test::MakePcx({.version = 3, .bits = 1, .bytesPerLine = 2}, {0}), "PCX", kBlack},
-      {"PNG is not a panel picture", Encode(Solid(4, 4, kBlue), "png"), std::nullopt, {}},
+      {"PNG is not a panel picture", test::EncodePng(Solid(4, 4, kBlue)), std::nullopt, {}},
       {"fewer than six bytes", Bytes{'B', 'M', 0, 0, 0}, std::nullopt, {}},
       {"a BMP signature over garbage", Bytes{'B', 'M', 1, 2, 3, 4, 5, 6, 7, 8}, "BMP", {}},
       {"PCX with a version above 5", test::MakePcx({.version = 6}, {1}), std::nullopt, {}},
@@ -324,14 +342,13 @@ TEST(DrawPicture, DrawsTheRecognisedFormatsOnly) {
     DrawPanel panel(PlainLook(12, 12, kWhite));
     panel.SetRecording(Recording::On);
     panel.DrawPicture(row.bytes, 2, 3, 6, 6);
-    const QImage& pixels = PanelPixels(panel);
-    EXPECT_EQ(CountOf(pixels, ToQRgb(kWhite)), row.drawn ? 144 - 36 : 144);
+    EXPECT_EQ(CountOf(panel, ToArgb(kWhite)), row.drawn ? 144 - 36 : 144);
     if (row.drawn) {
-      for (QPoint corner : {QPoint(2, 3), QPoint(7, 8)}) {
-        QRgb p = pixels.pixel(corner);
-        EXPECT_NEAR(qRed(p), qRed(*row.drawn), 8);
-        EXPECT_NEAR(qGreen(p), qGreen(*row.drawn), 8);
-        EXPECT_NEAR(qBlue(p), qBlue(*row.drawn), 8);
+      for (auto [x, y] : {std::pair(2, 3), std::pair(7, 8)}) {
+        const Argb p = PanelRows(panel).At(x, y);
+        EXPECT_NEAR(test::ArgbRed(p), test::ArgbRed(*row.drawn), 8);
+        EXPECT_NEAR(test::ArgbGreen(p), test::ArgbGreen(*row.drawn), 8);
+        EXPECT_NEAR(test::ArgbBlue(p), test::ArgbBlue(*row.drawn), 8);
       }
     }
     const auto& op = std::get<DrawPictureOp>(panel.Ops().at(0));
@@ -341,48 +358,47 @@ TEST(DrawPicture, DrawsTheRecognisedFormatsOnly) {
 }
 
 TEST(DrawPicture, RefusesAFewBytesThatClaimAHugeCanvas) {
-  // Qt would clear a 64 MB canvas for either of these 35 bytes before finding one pixel.
+  // A reader would clear a 64 MB canvas for either of these 35 bytes before finding one pixel.
   const Bytes claims[] = {test::OnePixelGif(true, 0, 0, 255, 4000, 4000),
                           test::OnePixelGif(true, 0, 0, 255, 0, 0, 3999, 3999)};
   for (const Bytes& gif : claims) {
     DrawPanel panel(PlainLook(12, 12, kWhite));
     panel.DrawPicture(gif, 0, 0, 12, 12);
-    EXPECT_EQ(CountOf(PanelPixels(panel), ToQRgb(kWhite)), 144);
+    EXPECT_EQ(CountOf(panel, ToArgb(kWhite)), 144);
   }
   // The same structure at a believable size draws.
   DrawPanel panel(PlainLook(12, 12, kWhite));
   panel.DrawPicture(test::OnePixelGif(true, 0, 0, 255, 2, 2, 1, 1), 0, 0, 12, 12);
-  EXPECT_LT(CountOf(PanelPixels(panel), ToQRgb(kWhite)), 144);
+  EXPECT_LT(CountOf(panel, ToArgb(kWhite)), 144);
 }
 
 TEST(DrawPicture, StretchesBitmapsOpaquelyAndBlendsIcons) {
   DrawPanel panel(PlainLook(40, 40, kWhite));
   panel.SetRecording(Recording::On);
   // A bitmap's own alpha does not count: the square is solid red.
-  panel.DrawPicture(Encode(Solid(5, 5, 0x80FF0000), "bmp"), 3, 4, 25, 25);
-  EXPECT_EQ(BoundsOf(PanelPixels(panel), qRgb(255, 0, 0)), QRect(3, 4, 25, 25));
-  EXPECT_EQ(CountOf(PanelPixels(panel), qRgb(255, 0, 0)), 625);
+  panel.DrawPicture(EncodeBmp(Solid(5, 5, 0x80FF0000)), 3, 4, 25, 25);
+  EXPECT_EQ(BoundsOf(panel, 0xFFFF0000), (Rect{3, 4, 25, 25}));
+  EXPECT_EQ(CountOf(panel, 0xFFFF0000), 625);
 
   panel.ClearRect();
-  panel.DrawPicture(Encode(Solid(4, 4, 0x80FF0000), "ico"), 0, 0);
-  QRgb blended = PanelPixels(panel).pixel(1, 1);
-  EXPECT_EQ(qRed(blended), 255);
-  EXPECT_NEAR(qGreen(blended), 127, 2);
-  EXPECT_EQ(BoundsOf(PanelPixels(panel), blended), QRect(0, 0, 4, 4));
+  panel.DrawPicture(test::EncodeIcon(Solid(4, 4, 0x80FF0000)), 0, 0);
+  const Argb blended = PanelRows(panel).At(1, 1);
+  EXPECT_EQ(test::ArgbRed(blended), 255);
+  EXPECT_NEAR(test::ArgbGreen(blended), 127, 2);
+  EXPECT_EQ(BoundsOf(panel, blended), (Rect{0, 0, 4, 4}));
 
   const auto& own = std::get<DrawPictureOp>(panel.Ops().back());
   EXPECT_EQ(std::tie(own.width, own.height), std::make_tuple(4, 4)) << "omitted: own size";
 }
 
 TEST(DrawPicture, ANegativeWidthMirrorsIntoTheRectangleToTheLeft) {
-  QImage picture(2, 1, QImage::Format_RGB32);
-  picture.setPixel(0, 0, qRgb(255, 0, 0));
-  picture.setPixel(1, 0, qRgb(0, 0, 255));
+  test::Picture picture = Solid(2, 1, 0xFFFF0000);
+  picture.At(1, 0) = 0xFF0000FF;
   DrawPanel panel(PlainLook(6, 1, kWhite));
-  panel.DrawPicture(Encode(picture, "bmp"), 4, 0, -2, 1);
-  EXPECT_EQ(PanelPixels(panel).pixel(2, 0), qRgb(0, 0, 255));
-  EXPECT_EQ(PanelPixels(panel).pixel(3, 0), qRgb(255, 0, 0));
-  EXPECT_EQ(PanelPixels(panel).pixel(4, 0), qRgb(255, 255, 255));
+  panel.DrawPicture(EncodeBmp(picture), 4, 0, -2, 1);
+  EXPECT_EQ(PanelRows(panel).At(2, 0), 0xFF0000FFu);
+  EXPECT_EQ(PanelRows(panel).At(3, 0), 0xFFFF0000u);
+  EXPECT_EQ(PanelRows(panel).At(4, 0), 0xFFFFFFFFu);
 }
 
 TEST(DrawPanel, RecordsEveryOperationInOrderOnlyWhileRecordingIsOn) {
@@ -417,7 +433,7 @@ TEST(DrawPanel, NotifiesItsViewAfterEachDrawingChange) {
   panel.ClearRect();
   panel.DrawLine(0, 0, 3, 3);
   panel.WriteAt(1, 1, "x");
-  panel.DrawPicture(Encode(Solid(2, 2, 0xFF000000), "bmp"), 0, 0);
+  panel.DrawPicture(EncodeBmp(Solid(2, 2, 0xFF000000)), 0, 0);
   EXPECT_EQ(changes, 4);
 }
 
@@ -447,8 +463,9 @@ TEST(DrawPanel, HostileArgumentsStayBoundedAndHarmless) {
   panel.WriteAt(INT_MIN, INT_MAX, "a\nb");
   panel.WriteAt(0, 0, std::string(200000, '\n') + "x");
   panel.WriteAt(-5, 0, std::string(100000, 'x'));
-  panel.DrawPicture(Encode(Solid(3, 3, 0xFF000000), "bmp"), INT_MAX, INT_MIN, INT_MIN, INT_MAX);
-  panel.DrawPicture(Encode(Solid(3, 3, 0xFF000000), "bmp"), 0, 0, 1 << 30, 1 << 30);
+  panel.DrawPicture(EncodeBmp(Solid(3, 3, 0xFF000000)), INT_MAX, INT_MIN, INT_MIN, INT_MAX);
+  panel.DrawPicture(EncodeBmp(Solid(3, 3, 0xFF000000)), 0, 0, 1 << 30, 1 << 30);
+  panel.DrawPicture(test::EncodeIcon(Solid(3, 3, 0x80000000)), -(1 << 29), 5, 1 << 30, 1 << 30);
   FontRecord huge;
   huge.size = INT_MAX;
   huge.angle = 12345;
@@ -461,7 +478,7 @@ TEST(DrawPanel, HostileArgumentsStayBoundedAndHarmless) {
   DrawPanel none(absurd);
   none.ClearRect();
   none.WriteAt(0, 0, "x");
-  EXPECT_TRUE(PanelPixels(none).isNull());
+  EXPECT_TRUE(PanelRows(none).Empty());
 }
 
 }  // namespace

@@ -1,10 +1,8 @@
-#include <QFontInfo>
-
 #include <gtest/gtest.h>
 
 #include "drawing/draw_panel.h"
-#include "drawing/draw_panel_qt.h"
 #include "drawing/font_record.h"
+#include "picture_fixtures.h"
 #include "support/gbk_literal.h"
 
 namespace qc {
@@ -49,22 +47,6 @@ TEST(FontRecord, CharacterHeightIsThePointSizeAtTheScreenResolutionRoundedAsMulD
   }
 }
 
-TEST(FontRecord, MapsToTheSongFaceAtItsEmHeight) {
-  FontRecord font = WithFace(Gbk("宋体"));
-  font.size = 12;
-  font.bold = 1;
-  QFont qfont = QtFontOf(font);
-  EXPECT_EQ(QFontInfo(qfont).family(), "AR PL UMing CN");
-  EXPECT_EQ(qfont.pixelSize(), 16);
-  EXPECT_EQ(qfont.weight(), QFont::Bold);
-
-  // A face that is not installed falls back to the Song face, as Windows' font mapper does
-  // for Chinese text.
-  EXPECT_EQ(QFontInfo(QtFontOf(WithFace("NoSuchFace"))).family(), "AR PL UMing CN");
-  EXPECT_EQ(QFontInfo(DefaultGuiFont()).family(), "WenQuanYi Zen Hei");
-  EXPECT_EQ(DefaultGuiFont().pixelSize(), 12);
-}
-
 TEST(FontRecord, ANegativeSizeDrawsLikeSizeZero) {
   auto draw = [](int size) {
     PanelLook look;
@@ -77,9 +59,9 @@ TEST(FontRecord, ANegativeSizeDrawsLikeSizeZero) {
     panel.SetFont(font);
     panel.SetTextColour(0xFFFFFF);
     panel.WriteAt(2, 2, Gbk("天气晴"));
-    return PanelPixels(panel).copy();
+    return test::Snapshot(panel);
   };
-  const QImage zero = draw(0);
+  const std::vector<test::Argb> zero = draw(0);
   EXPECT_EQ(draw(-5), zero);
   EXPECT_NE(draw(12), zero);
 }

@@ -4,22 +4,25 @@
 
 #include <gtest/gtest.h>
 
-#include "drawing/draw_panel_qt.h"
 #include "drawing/graphics_surface.h"
 #include "picture_fixtures.h"
 #include "primitives/native_path.h"
 #include "support/gbk_literal.h"
+#include "support/test_folder.h"
 
 namespace qc {
 namespace {
 
 namespace fs = std::filesystem;
+using test::Argb;
 using test::BoundsOf;
 using test::CountOf;
-using test::Encode;
+using test::EncodePng;
+using test::PanelRows;
+using test::Rect;
 using test::Solid;
 
-constexpr QRgb kWhite = 0xFFFFFFFF;
+constexpr Argb kWhite = 0xFFFFFFFF;
 
 PanelLook WhiteLook() {
   PanelLook look;
@@ -29,15 +32,18 @@ PanelLook WhiteLook() {
   return look;
 }
 
+// Chinese names, from UTF-8 whatever the platform's narrow encoding.
+const fs::path kFolder(u8"图标");
+const fs::path kSunny(u8"晴.png");
+
 // A fresh folder with a half-transparent red PNG in a Chinese-named subfolder.
 class IconFiles {
  public:
   IconFiles() {
-    root_ = fs::temp_directory_path() /
-            ("qc-surface-" + std::to_string(::getpid()) + "-" + std::to_string(counter_++));
-    fs::create_directories(root_ / "图标");
-    Write(root_ / "图标" / "晴.png", Encode(Solid(4, 4, 0x80FF0000), "png"));
-    Write(root_ / "blue.png", Encode(Solid(4, 4, 0xFF0000FF), "png"));
+    root_ = test::FreshFolder("qc-surface-");
+    fs::create_directories(root_ / kFolder);
+    Write(root_ / kFolder / kSunny, EncodePng(Solid(4, 4, 0x80FF0000)));
+    Write(root_ / "blue.png", EncodePng(Solid(4, 4, 0xFF0000FF)));
     Write(root_ / "note.png", Bytes{'n', 'o', 't', ' ', 'a', 'n', ' ', 'i', 'm', 'a', 'g', 'e'});
   }
   ~IconFiles() {
@@ -52,7 +58,6 @@ class IconFiles {
     std::ofstream(path, std::ios::binary)
         .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
   }
-  static inline int counter_ = 0;
   fs::path root_;
 };
 
@@ -69,7 +74,7 @@ TEST(GraphicsLayerDeathTest, BeforeTheLayerStartsNothingBindsOrLoads) {
         ok &= surface.BindToWindow(panel.Handle()) != kStatusOk && surface.NativeHandle() == 0;
         ok &= image.LoadFromFile(files.Path("blue.png")) != kStatusOk && image.NativeHandle() == 0;
         ok &= surface.DrawImageRect(image, 0, 0, 20, 20) != kStatusOk;
-        ok &= CountOf(PanelPixels(panel), kWhite) == 400;
+        ok &= CountOf(panel, kWhite) == 400;
         std::exit(ok ? 0 : 1);
       },
       testing::ExitedWithCode(0), "");
@@ -93,16 +98,15 @@ TEST_F(GraphicsSurfaceTest, BlendsTheImageIntoThePanelsPersistentImage) {
   GraphicsSurface surface;
   ImageObject image;
   ASSERT_EQ(surface.BindToWindow(panel.Handle()), kStatusOk);
-  ASSERT_EQ(image.LoadFromFile(files_.Path(fs::path("图标") / "晴.png")), kStatusOk);
-  EXPECT_EQ(image.SourcePath(), files_.Path(fs::path("图标") / "晴.png"));
+  ASSERT_EQ(image.LoadFromFile(files_.Path(kFolder / kSunny)), kStatusOk);
+  EXPECT_EQ(image.SourcePath(), files_.Path(kFolder / kSunny));
   EXPECT_EQ(surface.DrawImageRect(image, 2, 3, 8, 8), kStatusOk);
 
-  const QImage& pixels = PanelPixels(panel);
-  const QRgb blended = pixels.pixel(5, 6);
-  EXPECT_EQ(qRed(blended), 255);
-  EXPECT_NEAR(qGreen(blended), 127, 2);
-  EXPECT_NEAR(qBlue(blended), 127, 2);
-  EXPECT_EQ(BoundsOf(pixels, blended), QRect(2, 3, 8, 8));
+  const Argb blended = PanelRows(panel).At(5, 6);
+  EXPECT_EQ(test::ArgbRed(blended), 255);
+  EXPECT_NEAR(test::ArgbGreen(blended), 127, 2);
+  EXPECT_NEAR(test::ArgbBlue(blended), 127, 2);
+  EXPECT_EQ(BoundsOf(panel, blended), (Rect{2, 3, 8, 8}));
   EXPECT_EQ(changes, 1);
 
   ASSERT_EQ(panel.Ops().size(), 1u);
@@ -143,7 +147,7 @@ TEST_F(GraphicsSurfaceTest, AFailedLoadDropsThePreviousImageAndDrawsNothing) {
     EXPECT_EQ(image.LoadFromFile(files_.Path(row.file)), row.status);
     EXPECT_EQ(image.NativeHandle(), 0u);
     EXPECT_NE(surface.DrawImageRect(image, 0, 0, 20, 20), kStatusOk);
-    EXPECT_EQ(CountOf(PanelPixels(panel), kWhite), 400);
+    EXPECT_EQ(CountOf(panel, kWhite), 400);
     ASSERT_EQ(panel.Ops().size(), 1u);
     const auto& op = std::get<DrawImageOp>(panel.Ops()[0]);
     EXPECT_EQ(op.path, files_.Path(row.file));
@@ -152,7 +156,8 @@ TEST_F(GraphicsSurfaceTest, AFailedLoadDropsThePreviousImageAndDrawsNothing) {
 }
 
 TEST_F(GraphicsSurfaceTest, ReadsTheUsualImageFormatsAndNoOthers) {
-  const QImage blue = Solid(4, 4, 0xFF0000FF);
+  const test::Picture blue = Solid(4, 4, 0xFF0000FF);
+  const Bytes tiff = {'I', 'I', 42, 0, 8, 0, 0, 0, 0, 0};
   const std::string svg =
       "<svg xmlns='http://www.w3.org/2000/svg' width='4' height='4'>"
       "<rect width='4' height='4' fill='blue'/></svg>";
@@ -162,13 +167,13 @@ TEST_F(GraphicsSurfaceTest, ReadsTheUsualImageFormatsAndNoOthers) {
     GraphicsStatus status;
   };
   const Row rows[] = {
-      {"a.png", Encode(blue, "png"), kStatusOk},
-      {"a.jpg", Encode(blue, "jpeg"), kStatusOk},
+      {"a.png", EncodePng(blue), kStatusOk},
+      {"a.jpg", test::SolidBlueJpeg(), kStatusOk},
       {"a.gif", test::OnePixelGif(true, 0, 0, 255), kStatusOk},
-      {"a.bmp", Encode(blue, "bmp"), kStatusOk},
-      {"a.ico", Encode(blue, "ico"), kStatusOk},
+      {"a.bmp", test::EncodeBmp(blue), kStatusOk},
+      {"a.ico", test::EncodeIcon(blue), kStatusOk},
       {"a.svg", Bytes(svg.begin(), svg.end()), kStatusUnknownImageFormat},
-      {"a.tif", Encode(blue, "tiff"), kStatusUnknownImageFormat},
+      {"a.tif", tiff, kStatusUnknownImageFormat},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.file);
@@ -191,14 +196,14 @@ TEST_F(GraphicsSurfaceTest, ASecondBindReplacesTheFirst) {
   EXPECT_NE(surface.NativeHandle(), old);
 
   EXPECT_EQ(surface.DrawImageRect(image, 0, 0, 4, 4), kStatusOk);
-  EXPECT_EQ(CountOf(PanelPixels(second), 0xFF0000FF), 16);
-  EXPECT_EQ(CountOf(PanelPixels(first), kWhite), 400);
+  EXPECT_EQ(CountOf(second, 0xFF0000FF), 16);
+  EXPECT_EQ(CountOf(first, kWhite), 400);
 
   // The first binding is gone: its handle, taken up by another surface, draws nowhere.
   GraphicsSurface stale;
   stale.SetHandle(old);
   EXPECT_NE(stale.DrawImageRect(image, 0, 0, 4, 4), kStatusOk);
-  EXPECT_EQ(CountOf(PanelPixels(first), kWhite), 400);
+  EXPECT_EQ(CountOf(first, kWhite), 400);
 }
 
 TEST_F(GraphicsSurfaceTest, AHandleThatNamesNoLivePanelFailsAndUnbinds) {
@@ -216,7 +221,7 @@ TEST_F(GraphicsSurfaceTest, AHandleThatNamesNoLivePanelFailsAndUnbinds) {
   EXPECT_NE(surface.BindToWindow(live.Handle() + 1), kStatusOk);
   EXPECT_EQ(surface.NativeHandle(), 0u);
   EXPECT_NE(surface.DrawImageRect(image, 0, 0, 4, 4), kStatusOk);
-  EXPECT_EQ(CountOf(PanelPixels(live), kWhite), 400);
+  EXPECT_EQ(CountOf(live, kWhite), 400);
 }
 
 TEST_F(GraphicsSurfaceTest, TakingTheHandleAlreadyHeldKeepsItAlive) {
@@ -228,7 +233,7 @@ TEST_F(GraphicsSurfaceTest, TakingTheHandleAlreadyHeldKeepsItAlive) {
   surface.SetHandle(surface.NativeHandle());
   image.SetHandle(image.NativeHandle());
   EXPECT_EQ(surface.DrawImageRect(image, 0, 0, 4, 4), kStatusOk);
-  EXPECT_EQ(CountOf(PanelPixels(panel), 0xFF0000FF), 16);
+  EXPECT_EQ(CountOf(panel, 0xFF0000FF), 16);
 }
 
 }  // namespace

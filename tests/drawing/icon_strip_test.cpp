@@ -1,8 +1,8 @@
 #include "drawing/icon_strip.h"
+#include "drawing/picture_decoding.h"
 
 #include <gtest/gtest.h>
 
-#include <QImage>
 #include <cstdint>
 #include <functional>
 #include <ostream>
@@ -46,15 +46,14 @@ bool SheetTransparent(std::span<const std::uint8_t> strip, int x, int y) {
   return (row & (0x80 >> (x % 8))) != 0;
 }
 
-QImage Decode(const Bytes& bmp) {
-  QImage image;
-  image.loadFromData(bmp.data(), static_cast<int>(bmp.size()), "BMP");
-  return image;
+// Through the platform's own reader, as a panel draws it.
+DecodedPicture Decode(const Bytes& bmp) {
+  return DecodePicture(bmp);
 }
 
-Pixel At(const QImage& image, int x, int y) {
-  const QRgb c = image.pixel(x, y);
-  return {qRed(c), qGreen(c), qBlue(c)};
+Pixel At(const DecodedPicture& image, int x, int y) {
+  const std::uint32_t c = image.Row(y)[x];
+  return {int((c >> 16) & 0xFF), int((c >> 8) & 0xFF), int(c & 0xFF)};
 }
 
 TEST(IconStrip, EmbeddedIconsAreDistinctBitmapsOfOneCell) {
@@ -64,10 +63,10 @@ TEST(IconStrip, EmbeddedIconsAreDistinctBitmapsOfOneCell) {
   for (int index : {0, 1, 53}) {
     Bytes bmp = StripIcon(strip, index);
     ASSERT_EQ(bmp.size(), kIconBmpSize) << index;
-    const QImage image = Decode(bmp);
-    ASSERT_FALSE(image.isNull()) << index;
-    EXPECT_EQ(image.width(), kCellW);
-    EXPECT_EQ(image.height(), kCellH);
+    const DecodedPicture image = Decode(bmp);
+    ASSERT_FALSE(image.IsNull()) << index;
+    EXPECT_EQ(image.Width(), kCellW);
+    EXPECT_EQ(image.Height(), kCellH);
     icons.push_back(std::move(bmp));
   }
   EXPECT_NE(icons[0], icons[1]);
@@ -86,9 +85,9 @@ TEST(IconStrip, IndexesOutsideTheListGiveNothing) {
 TEST(IconStrip, EachIconIsItsCellWithTheBackgroundBehindTheMask) {
   const std::span<const std::uint8_t> strip = IconStrip();
   for (int index = 0; index < 54; ++index) {
-    const QImage on_white = Decode(StripIcon(strip, index, Rgb(0xFFFFFF)));
-    const QImage on_magenta = Decode(StripIcon(strip, index, kMagenta));
-    ASSERT_FALSE(on_white.isNull() || on_magenta.isNull()) << index;
+    const DecodedPicture on_white = Decode(StripIcon(strip, index, Rgb(0xFFFFFF)));
+    const DecodedPicture on_magenta = Decode(StripIcon(strip, index, kMagenta));
+    ASSERT_FALSE(on_white.IsNull() || on_magenta.IsNull()) << index;
     const int left = index % 4 * kCellW;
     const int top = index / 4 * kCellH;
     int transparent = 0;
@@ -110,7 +109,7 @@ TEST(IconStrip, EachIconIsItsCellWithTheBackgroundBehindTheMask) {
     EXPECT_GT(transparent, 0) << index;
   }
   // The sun stands free in its cell: its corners are background, its centre is not.
-  const QImage sun = Decode(StripIcon(strip, 0, kMagenta));
+  const DecodedPicture sun = Decode(StripIcon(strip, 0, kMagenta));
   EXPECT_EQ(At(sun, 0, 0), (Pixel{255, 0, 255}));
   EXPECT_EQ(At(sun, 34, 31), (Pixel{255, 0, 255}));
   EXPECT_NE(At(sun, 17, 16), (Pixel{255, 0, 255}));
@@ -206,7 +205,7 @@ TEST(IconStrip, RandomHeaderDamageIsSafe) {
     if (!bmp.empty()) {
       ASSERT_GE(bmp.size(), 54u);
       EXPECT_EQ(bmp[2] | bmp[3] << 8 | bmp[4] << 16 | bmp[5] << 24, static_cast<int>(bmp.size()));
-      EXPECT_FALSE(Decode(bmp).isNull());
+      EXPECT_FALSE(Decode(bmp).IsNull());
     }
   }
 }

@@ -10,18 +10,18 @@ namespace {
 
 using test::MakePcx;
 
-constexpr QRgb kRed = 0xFFFF0000, kGreen = 0xFF00FF00, kBlue = 0xFF0000FF;
-constexpr QRgb kYellow = 0xFFFFFF00, kBlack = 0xFF000000, kWhite = 0xFFFFFFFF;
+constexpr test::Argb kRed = 0xFFFF0000, kGreen = 0xFF00FF00, kBlue = 0xFF0000FF;
+constexpr test::Argb kYellow = 0xFFFFFF00, kBlack = 0xFF000000, kWhite = 0xFFFFFFFF;
 
-std::vector<QRgb> Decoded(const Bytes& pcx) {
+std::vector<test::Argb> Decoded(const Bytes& pcx) {
   std::optional<PcxImage> image = DecodePcx(pcx);
   if (!image)
     return {};
-  return std::vector<QRgb>(image->pixels.begin(), image->pixels.end());
+  return std::vector<test::Argb>(image->pixels.begin(), image->pixels.end());
 }
 
 TEST(DecodePcx, DecodesEachSupportedLayout) {
-  std::vector<QRgb> palette256(256, 0);
+  std::vector<test::Argb> palette256(256, 0);
   palette256[1] = kRed;
   palette256[2] = kGreen;
   palette256[3] = kBlue;
@@ -29,7 +29,7 @@ TEST(DecodePcx, DecodesEachSupportedLayout) {
   struct Row {
     const char* rule;
     Bytes pcx;
-    std::vector<QRgb> pixels;
+    std::vector<test::Argb> pixels;
   };
   const Row rows[] = {
       {"8 bits: a byte of C0 or above is a run, and runs cross lines",
