@@ -56,7 +56,11 @@ SearchEdit::~SearchEdit() {
 
 void SearchEdit::ShowText(const Text& text) {
   settingText_ = true;
-  SetWindowTextW(hwnd_, WideFromGbk(text).c_str());
+  const std::wstring wide = WideFromGbk(text);
+  SetWindowTextW(hwnd_, wide.c_str());
+  // The caret goes after the text, so typing goes on from its end.
+  const auto end = static_cast<WPARAM>(wide.size());
+  SendMessageW(hwnd_, EM_SETSEL, end, static_cast<LPARAM>(end));
   settingText_ = false;
 }
 

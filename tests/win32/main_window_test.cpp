@@ -159,7 +159,8 @@ TEST_F(MainWindowTest, WhatTheUserTypesReachesTheFormStateInGbk) {
 
 TEST_F(MainWindowTest, EnterInTheSearchBoxQueriesItsTextAndOtherKeysDoNot) {
   HWND edit = Control("编辑框_搜索");
-  SetWindowTextW(edit, L"上海");
+  // Text the program puts into the box leaves the caret after it, so a key typed next appends.
+  Form().searchBox.Set(Gbk("上海"));
   SendMessageW(edit, WM_KEYDOWN, 'A', 1);
   SendMessageW(edit, WM_CHAR, L'a', 1);
   EXPECT_TRUE(queried_.cities.empty());

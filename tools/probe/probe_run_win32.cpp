@@ -92,6 +92,8 @@ class WindowsProbe {
   void Type(const std::string& utf8) {
     const std::wstring text = win32::WideFromUtf8(utf8);
     SetWindowTextW(Edit(), text.c_str());
+    // As typed: the caret after the text, where a further key goes.
+    SendMessageW(Edit(), EM_SETSEL, text.size(), static_cast<LPARAM>(text.size()));
     Form().searchBox.SetFromView(win32::GbkFromWide(text));
   }
 
