@@ -29,10 +29,11 @@ bool FileExists(const Text& path);
 // Creates the last folder of the path only; false when it exists or cannot be made.
 bool CreateFolder(const Text& path);
 // Writes the whole file: the bytes are written beside it and renamed over it, so the file is
-// always either the old or the new one, whole, and keeps its permission bits. False when
-// anything failed, when the path names a folder or a file the user may not write, or leads
-// into a missing folder; nothing is left behind then. A link in the file's place is replaced,
-// not followed.
+// always either the old or the new one, whole, and keeps its permission bits (its attributes on
+// Windows). False when anything failed, when the path names a folder or a file the user may not
+// write (a read-only one on Windows), when another program holds it open without sharing, or
+// when it leads into a missing folder; nothing is left behind then. A link in the file's place
+// is replaced, not followed.
 bool WriteFileBytes(const Text& path, std::initializer_list<Bytes> parts);
 // Removes the temporary files that writers killed mid-write left in the folder (the hidden
 // ".NAME.tmp-PID-N" files of processes that no longer run). Nothing else is touched.

@@ -210,8 +210,7 @@ void RemoveAbandonedWrites(const Text& folder) {
   fs::directory_iterator it(NativePath(folder), error);
   for (; !error && it != fs::directory_iterator(); it.increment(error)) {
     // Only a writer that no longer runs has abandoned its file.
-    const std::optional<std::uint32_t> writer =
-        WriterOfTemporary(it->path().filename().native());
+    const std::optional<std::uint32_t> writer = WriterOfTemporary(it->path().filename().native());
     if (!writer)
       continue;
     const pid_t pid = static_cast<pid_t>(*writer);

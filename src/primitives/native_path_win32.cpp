@@ -27,8 +27,8 @@ bool ExactCharacter(const char* bytes, int length, wchar_t& character) {
   BOOL usedDefault = FALSE;
   const int backLength = WideCharToMultiByte(kGbkCodePage, WC_NO_BEST_FIT_CHARS, wide, 1, back,
                                              sizeof back, nullptr, &usedDefault);
-  if (usedDefault || backLength != length || std::string(back, backLength) !=
-                                                 std::string(bytes, static_cast<size_t>(length)))
+  if (usedDefault || backLength != length ||
+      std::string(back, backLength) != std::string(bytes, static_cast<size_t>(length)))
     return false;
   character = wide[0];
   return true;

@@ -102,7 +102,7 @@ enum class LineKind { kBlank, kComment, kSection, kKey, kOther };
 struct ParsedLine {
   LineKind kind = LineKind::kOther;
   std::string_view name;  // section or key, trimmed
-  size_t valueBegin = 0;  // offset in the content just after "="
+  size_t valueBegin = 0;  // offset in the content just after "=", 0 on lines without one
 };
 
 ParsedLine Parse(std::string_view content, const Line& line) {
@@ -114,7 +114,13 @@ ParsedLine Parse(std::string_view content, const Line& line) {
   if (start == text.size()) {
     parsed.kind = LineKind::kBlank;
   } else if (text[start] == ';') {
+    // The platform knows no comments: ";x=1" is the key ";x" to it, a key that nobody asks
+    // for. Only a new key's place treats the line as a comment.
     parsed.kind = LineKind::kComment;
+    if (size_t equals = text.find('='); equals != std::string_view::npos) {
+      parsed.name = TrimBlanks(text.substr(start, equals - start));
+      parsed.valueBegin = line.begin + equals + 1;
+    }
   } else if (text[start] == '[') {
     parsed.kind = LineKind::kSection;
     std::string_view inside = text.substr(start + 1);
@@ -152,7 +158,7 @@ KeyPlace FindKey(std::string_view content, std::string_view section, std::string
         place.lastLine = line;
       }
     } else if (place.sectionFound) {
-      if (parsed.kind == LineKind::kKey && SameName(parsed.name, key)) {
+      if (parsed.valueBegin != 0 && SameName(parsed.name, key)) {
         place.keyFound = true;
         place.keyLine = line;
         place.valueBegin = parsed.valueBegin;

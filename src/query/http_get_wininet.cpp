@@ -1,17 +1,18 @@
 // The Windows transfer: WinINet's ANSI functions, one session per call. The path goes through
 // the system's ANSI code page inside WinINet, so it is handed over in the code-page-independent
 // form of request_target.h. Redirects are followed here, not by WinINet, so that their number
-// and their schemes are ours to bound; a watchdog closes the handles when the transfer's time is
-// up, which makes a blocked WinINet call return.
+// and their schemes are ours to bound. The transfer's deadline is kept through the time-outs of
+// each step: every connect, send and receive may take at most the time that is left (closing a
+// handle does not cut a blocked call short under every WinINet).
 #include <windows.h>
 #include <wininet.h>
 
+#include <algorithm>
 #include <chrono>
-#include <condition_variable>
 #include <cstdint>
-#include <mutex>
 #include <optional>
-#include <thread>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "query/http_get.h"
@@ -45,6 +46,33 @@ bool IsExactGbkPair(unsigned char lead, unsigned char trail) {
          !usedDefault && back[0] == bytes[0] && back[1] == bytes[1];
 }
 
+// Whether the ANSI code page carries the bytes there and back, with no "\" among the
+// characters (WinINet makes it "/").
+bool SurvivesTheAnsiCodePage(const Text& bytes) {
+  if (bytes.empty())
+    return true;
+  const int size = static_cast<int>(bytes.size());
+  std::wstring wide(bytes.size(), L'\0');
+  const int wideLength = MultiByteToWideChar(CP_ACP, 0, bytes.data(), size, wide.data(), size);
+  wide.resize(static_cast<size_t>(wideLength > 0 ? wideLength : 0));
+  if (wide.empty() || wide.find(L'\\') != std::wstring::npos)
+    return false;
+  std::string back(bytes.size() * 2 + 4, '\0');
+  const int backLength = WideCharToMultiByte(CP_ACP, 0, wide.data(), wideLength, back.data(),
+                                             static_cast<int>(back.size()), nullptr, nullptr);
+  return backLength == size && back.compare(0, bytes.size(), bytes) == 0;
+}
+
+// The target as it is handed to WinINet. Under code page 936 and every single-byte code page
+// the GBK characters go raw; another double-byte code page (932, 949, 950) would read them as
+// its own characters and change them, so there every byte above 0x7F goes percent-encoded.
+Text WireTarget(const Text& target) {
+  const Text rawWhereExact = CodePageIndependentTarget(target, IsExactGbkPair);
+  if (SurvivesTheAnsiCodePage(rawWhereExact))
+    return rawWhereExact;
+  return CodePageIndependentTarget(target, [](unsigned char, unsigned char) { return false; });
+}
+
 DWORD Milliseconds(long seconds) {
   if (seconds <= 0)
     return 1;
@@ -56,93 +84,45 @@ Clock::time_point TransferDeadline(const HttpLimits& limits, Clock::time_point s
   return start + std::chrono::milliseconds(Milliseconds(limits.transferTimeoutSeconds));
 }
 
-// The time-outs WinINet applies to each connect, send and receive. None outlasts the transfer.
-void SetTimeouts(HINTERNET session, const HttpLimits& limits) {
-  const auto set = [session](DWORD option, DWORD milliseconds) {
-    InternetSetOptionA(session, option, &milliseconds, sizeof milliseconds);
-  };
-  set(INTERNET_OPTION_CONNECT_TIMEOUT, Milliseconds(limits.connectTimeoutSeconds));
-  set(INTERNET_OPTION_SEND_TIMEOUT, Milliseconds(limits.transferTimeoutSeconds));
-  set(INTERNET_OPTION_RECEIVE_TIMEOUT, Milliseconds(limits.transferTimeoutSeconds));
+// The time left until the deadline, at least 1 ms (0 would mean no time-out at all).
+DWORD MillisecondsLeft(Clock::time_point deadline) {
+  const auto left =
+      std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+  return left < 1 ? 1 : static_cast<DWORD>(left);
 }
 
-// The handles of one call: the session, and the connection and request of the current hop.
-// Closing them is the only way to cut a blocked WinINet call short, so the watchdog may close
-// them from its thread at any time; after that no handle is used again.
-class TransferHandles {
+// The time-outs of the next steps on a handle: none may outlast the transfer. Each limit of
+// HttpLimits that bounds a step maps onto one option here, or onto the deadline above.
+void SetTimeouts(HINTERNET handle, const HttpLimits& limits, Clock::time_point deadline) {
+  const DWORD left = MillisecondsLeft(deadline);
+  const auto set = [handle](DWORD option, DWORD milliseconds) {
+    InternetSetOptionA(handle, option, &milliseconds, sizeof milliseconds);
+  };
+  set(INTERNET_OPTION_CONNECT_TIMEOUT, std::min(Milliseconds(limits.connectTimeoutSeconds), left));
+  set(INTERNET_OPTION_SEND_TIMEOUT, left);
+  set(INTERNET_OPTION_RECEIVE_TIMEOUT, left);
+}
+
+// The handles of one call, closed in reverse order when it ends.
+class InternetHandle {
  public:
-  TransferHandles() = default;
-  TransferHandles(const TransferHandles&) = delete;
-  TransferHandles& operator=(const TransferHandles&) = delete;
-  ~TransferHandles() { Cancel(); }
-
-  // Keeps a new handle, or closes it at once when the transfer has already been cut.
-  HINTERNET Keep(HINTERNET& slot, HINTERNET handle) {
-    std::lock_guard lock(mutex_);
-    if (handle != nullptr && cancelled_) {
-      InternetCloseHandle(handle);
-      handle = nullptr;
-    }
-    slot = handle;
-    return handle;
+  InternetHandle() = default;
+  explicit InternetHandle(HINTERNET handle) : handle_(handle) {}
+  ~InternetHandle() {
+    if (handle_ != nullptr)
+      InternetCloseHandle(handle_);
   }
-  HINTERNET& session() { return session_; }
-  HINTERNET& connection() { return connection_; }
-  HINTERNET& request() { return request_; }
-
-  // Closes the hop's handles, keeping the session for the next hop.
-  void EndHop() {
-    std::lock_guard lock(mutex_);
-    CloseLocked(request_);
-    CloseLocked(connection_);
+  InternetHandle(const InternetHandle&) = delete;
+  InternetHandle& operator=(const InternetHandle&) = delete;
+  InternetHandle& operator=(InternetHandle&& other) noexcept {
+    std::swap(handle_, other.handle_);
+    return *this;
   }
-  void Cancel() {
-    std::lock_guard lock(mutex_);
-    cancelled_ = true;
-    CloseLocked(request_);
-    CloseLocked(connection_);
-    CloseLocked(session_);
-  }
+  HINTERNET Get() const { return handle_; }
+  explicit operator bool() const { return handle_ != nullptr; }
 
  private:
-  static void CloseLocked(HINTERNET& handle) {
-    if (handle != nullptr)
-      InternetCloseHandle(handle);
-    handle = nullptr;
-  }
-
-  std::mutex mutex_;
-  bool cancelled_ = false;
-  HINTERNET session_ = nullptr;
-  HINTERNET connection_ = nullptr;
-  HINTERNET request_ = nullptr;
-};
-
-// Cancels the transfer at the deadline unless it has ended before.
-class Watchdog {
- public:
-  Watchdog(TransferHandles& handles, Clock::time_point deadline)
-      : thread_([this, &handles, deadline] {
-          std::unique_lock lock(mutex_);
-          if (!wake_.wait_until(lock, deadline, [this] { return ended_; }))
-            handles.Cancel();
-        }) {}
-  ~Watchdog() {
-    {
-      std::lock_guard lock(mutex_);
-      ended_ = true;
-    }
-    wake_.notify_one();
-    thread_.join();
-  }
-  Watchdog(const Watchdog&) = delete;
-  Watchdog& operator=(const Watchdog&) = delete;
-
- private:
-  std::mutex mutex_;
-  std::condition_variable wake_;
-  bool ended_ = false;
-  std::thread thread_;  // last: starts once the members it uses exist
+  HINTERNET handle_ = nullptr;
 };
 
 std::optional<Text> Header(HINTERNET request, DWORD which) {
@@ -180,17 +160,29 @@ std::optional<std::uint64_t> ContentLength(HINTERNET request) {
 }
 
 // Reads the body up to the cap. True when it arrived whole: the server ended it, as long as
-// it announced, and within the cap.
-bool ReadBody(HINTERNET request, std::size_t cap, Bytes& body) {
+// it announced, and within the cap and the deadline.
+bool ReadBody(HINTERNET request, const HttpLimits& limits, Clock::time_point deadline,
+              Bytes& body) {
   const std::optional<std::uint64_t> announced = ContentLength(request);
   char chunk[65536];
   while (true) {
+    if (Clock::now() >= deadline)
+      return false;
+    SetTimeouts(request, limits, deadline);
+    // A read waits until its buffer is full, and a failed read gives nothing of what it had:
+    // ask what has arrived and read exactly that, so that the bytes before a reset or a stall
+    // are kept.
+    DWORD available = 0;
+    if (!InternetQueryDataAvailable(request, &available, 0, 0))
+      return false;  // reset or time-out: what arrived stays
+    if (available == 0)
+      break;
     DWORD got = 0;
-    if (!InternetReadFile(request, chunk, sizeof chunk, &got))
-      return false;  // reset, time-out or cancelled: what arrived stays
+    if (!InternetReadFile(request, chunk, std::min<DWORD>(available, sizeof chunk), &got))
+      return false;
     if (got == 0)
       break;
-    const std::size_t room = cap - body.size();
+    const std::size_t room = limits.maxBodyBytes - body.size();
     if (got > room) {
       body.insert(body.end(), chunk, chunk + room);
       return false;
@@ -200,55 +192,67 @@ bool ReadBody(HINTERNET request, std::size_t cap, Bytes& body) {
   return !announced || body.size() >= *announced;
 }
 
-// Opens the connection and the request of one hop and sends it; false when nothing came back.
-bool SendRequest(TransferHandles& handles, const UrlParts& url) {
-  HINTERNET connection = handles.Keep(
-      handles.connection(),
-      InternetConnectA(handles.session(), url.host.c_str(), static_cast<INTERNET_PORT>(url.port),
-                       nullptr, nullptr, INTERNET_SERVICE_HTTP, 0, 0));
-  if (connection == nullptr)
-    return false;
-  const Text target = CodePageIndependentTarget(url.target, IsExactGbkPair);
+// One hop: its connection and its request, sent. The request is empty when nothing came back.
+struct Hop {
+  InternetHandle connection;
+  InternetHandle request;
+};
+
+void SendRequest(HINTERNET session, const UrlParts& url, const HttpLimits& limits,
+                 Clock::time_point deadline, Hop& hop) {
+  hop.request = InternetHandle();
+  hop.connection = InternetHandle(InternetConnectA(session, url.host.c_str(),
+                                                   static_cast<INTERNET_PORT>(url.port), nullptr,
+                                                   nullptr, INTERNET_SERVICE_HTTP, 0, 0));
+  if (!hop.connection)
+    return;
+  const Text target = WireTarget(url.target);
   LPCSTR acceptTypes[] = {"*/*", nullptr};
-  HINTERNET request = handles.Keep(
-      handles.request(),
-      HttpOpenRequestA(connection, "GET", target.c_str(), "HTTP/1.0", nullptr, acceptTypes,
-                       kRequestFlags | (url.secure ? INTERNET_FLAG_SECURE : 0), 0));
-  return request != nullptr && HttpSendRequestA(request, nullptr, 0, nullptr, 0);
+  InternetHandle request(
+      HttpOpenRequestA(hop.connection.Get(), "GET", target.c_str(), "HTTP/1.0", nullptr,
+                       acceptTypes, kRequestFlags | (url.secure ? INTERNET_FLAG_SECURE : 0), 0));
+  if (!request)
+    return;
+  // Set on the request itself: not every WinINet passes the session's time-outs down.
+  SetTimeouts(request.Get(), limits, deadline);
+  if (HttpSendRequestA(request.Get(), nullptr, 0, nullptr, 0))
+    hop.request = std::move(request);
 }
 
 }  // namespace
 
 HttpResponse PlatformHttpFetch(const Text& requestUrl, const HttpLimits& limits) {
   HttpResponse response;
-  TransferHandles handles;
+  const Clock::time_point deadline = TransferDeadline(limits, Clock::now());
   // The proxy is the system's; no credentials of ours.
-  if (handles.Keep(handles.session(),
-                   InternetOpenA(kUserAgent, INTERNET_OPEN_TYPE_PRECONFIG, nullptr, nullptr, 0)) ==
-      nullptr)
+  const InternetHandle session(
+      InternetOpenA(kUserAgent, INTERNET_OPEN_TYPE_PRECONFIG, nullptr, nullptr, 0));
+  if (!session)
     return response;
-  SetTimeouts(handles.session(), limits);
-  Watchdog watchdog(handles, TransferDeadline(limits, Clock::now()));
+  SetTimeouts(session.Get(), limits, deadline);
 
   Text url = requestUrl;
-  for (long hop = 0;; ++hop) {
+  Hop hop;
+  for (long hops = 0;; ++hops) {
     const std::optional<UrlParts> parts = SplitHttpUrl(url);
-    if (!parts || !SendRequest(handles, *parts))
+    if (!parts || Clock::now() >= deadline)
       return response;
-    const std::optional<Text> location = IsRedirect(StatusCode(handles.request()))
-                                             ? Header(handles.request(), HTTP_QUERY_LOCATION)
+    SendRequest(session.Get(), *parts, limits, deadline, hop);
+    if (!hop.request)
+      return response;
+    const std::optional<Text> location = IsRedirect(StatusCode(hop.request.Get()))
+                                             ? Header(hop.request.Get(), HTTP_QUERY_LOCATION)
                                              : std::nullopt;
     if (!location) {
-      response.complete = ReadBody(handles.request(), limits.maxBodyBytes, response.body);
+      response.complete = ReadBody(hop.request.Get(), limits, deadline, response.body);
       return response;
     }
     // A redirect's own body is not the answer. Too many hops, or one to another scheme, end
     // the transfer with nothing.
     const std::optional<Text> next = RedirectTarget(url, *location);
-    if (hop >= limits.maxRedirects || !next)
+    if (hops >= limits.maxRedirects || !next)
       return response;
     url = RequestUrl(*next);
-    handles.EndHop();
   }
 }
 

@@ -14,7 +14,7 @@ struct UrlParts {
   bool secure = false;  // https
   Text host;            // without the port; an IPv6 address without its brackets
   unsigned port = 80;
-  Text target = "/";    // path and query, never empty
+  Text target = "/";  // path and query, never empty
 };
 
 // http:// or https:// (any letter case), a host, an optional port of 1 to 65535, an optional
@@ -36,7 +36,8 @@ using GbkPairCheck = bool (*)(unsigned char lead, unsigned char trail);
 // characters stay raw; "\" (which the system turns into "/", alone or as a trail byte), the
 // bytes of an incomplete or unassigned character (which code page 936 would swallow with the
 // byte after them), and space, control and DEL bytes are percent-encoded. A portal decodes both
-// forms alike.
+// forms alike. A check that refuses every pair encodes every byte above 0x7F, which no code page
+// changes.
 Text CodePageIndependentTarget(const Text& target, GbkPairCheck isExactPair);
 
 }  // namespace qc

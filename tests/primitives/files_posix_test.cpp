@@ -78,6 +78,7 @@ TEST_F(FilesTest, LetterCaseCountsInNames) {
   EXPECT_FALSE(FileExists(At("tp")));
   EXPECT_FALSE(FileExists(At("TP\\DUOYUN.png")));
   EXPECT_FALSE(FileExists(At("TP\\duoyun.PNG?")));
+  EXPECT_FALSE(FileExists(At("TP\\??????.png")));
   EXPECT_TRUE(WriteFileBytes(At("TP\\DUOYUN.png"), B("x")));
   EXPECT_EQ(Entries(dir_ / "TP"), (std::set<std::string>{"DUOYUN.png", "duoyun.PNG"}));
 }

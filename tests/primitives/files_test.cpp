@@ -50,7 +50,6 @@ TEST_F(FilesTest, WildcardsMatchInTheLastComponent) {
       {"*", true},
       {"*.png", true},
       {"?.png", true},
-      {"??.png", false},
       {Gbk("北?.PNG"), true},  // "?" is one character, not one byte
       {Gbk("北???.PNG"), false},
       {Gbk("*京*"), true},

@@ -8,8 +8,8 @@
 #include <string>
 
 #include "primitives/native_path.h"
-#include "support/gbk_literal.h"
 #include "primitives/profile_fixture.h"
+#include "support/gbk_literal.h"
 
 namespace qc {
 namespace {
@@ -153,7 +153,8 @@ TEST_F(ProfileTest, ReadsFindSectionsAndKeysAsThePlatformDoes) {
           "3=\"\"北京\"\"\r\n"
           "4=\"武汉\r\n"
           "5=\"\r\n"
-          "6=\r\n") +
+          "6=\r\n"
+          ";9=注释\r\n") +
       std::string("7=ab\0cd\r\n", 9) + Gbk("[Latin]\r\nKey=v\r\n[丄]\r\nA=2\r\n"));
   struct Row {
     const char* rule;
@@ -173,6 +174,7 @@ TEST_F(ProfileTest, ReadsFindSectionsAndKeysAsThePlatformDoes) {
       {"empty value, not the default", Gbk("最近关注"), "6", "d", ""},
       {"a zero byte ends the value", Gbk("最近关注"), "7", {}, "ab"},
       {"ASCII case does not matter", "lATIN", "kEY", {}, "v"},
+      {"a comment line answers for its own name", Gbk("最近关注"), ";9", {}, Gbk("注释")},
       {"missing key", Gbk("最近关注"), "8", {}, ""},
       {"missing key with a default", Gbk("最近关注"), "8", "d", "d"},
       {"trailing blanks of the default are cut", Gbk("最近关注"), "8", "d  ", "d"},

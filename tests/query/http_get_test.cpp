@@ -25,10 +25,11 @@ TEST_F(HttpGetTest, SendsTheRequestAsTheProgramAlwaysHas) {
   const auto requests = Requests();
   ASSERT_EQ(requests.size(), 1u);
   EXPECT_EQ(requests[0].line, "GET /search.php?f=1&c=1&city=" + Gbk("岳阳") + "&dpc=1 HTTP/1.0");
-  EXPECT_EQ(requests[0].Header("User-Agent"),
-            "Mozilla/4.0 (compatible; MSIE 6.0; Windows NT 5.0)");
+  EXPECT_EQ(requests[0].Header("User-Agent"), "Mozilla/4.0 (compatible; MSIE 6.0; Windows NT 5.0)");
   EXPECT_EQ(requests[0].Header("Accept"), "*/*");
   EXPECT_EQ(requests[0].Header("Host"), Host());
+  // Nothing else: no cache, cookie or connection headers of a client library.
+  EXPECT_EQ(requests[0].headers.size(), 3u);
 }
 
 TEST_F(HttpGetTest, EscapesOnlyWhatARequestLineCannotCarry) {

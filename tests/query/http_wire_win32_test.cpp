@@ -1,10 +1,13 @@
 // The bytes that WinINet puts on the wire for a path, under the ANSI code page this run has:
-// scripts/test windows runs the suite under code page 1252 (LANG=C) and 936 (zh_CN.UTF-8), and
-// the same table must hold under both.
+// scripts/test windows runs the suite under code page 1252 (C.UTF-8), 936 (zh_CN.UTF-8) and 932
+// (ja_JP.UTF-8). The same table holds under 1252 and 936. Under 932, which reads many GBK
+// byte pairs as its own characters and would change them, a path goes either unchanged or
+// with every byte above 0x7F percent-encoded, never altered.
 #include <windows.h>
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 
@@ -18,6 +21,16 @@ namespace {
 using test::Gbk;
 
 class HttpWireTest : public test::HttpPortalTest {};
+
+Text HighBytesEncoded(const Text& wire) {
+  Text encoded;
+  for (unsigned char c : wire) {
+    char escaped[4];
+    std::snprintf(escaped, sizeof escaped, "%%%02X", c);
+    encoded += c >= 0x80 ? Text(escaped) : Text(1, static_cast<char>(c));
+  }
+  return encoded;
+}
 
 TEST_F(HttpWireTest, PathBytesDoNotDependOnTheCodePage) {
   const char* expected = std::getenv("QC_TEST_CODE_PAGE");
@@ -50,17 +63,27 @@ TEST_F(HttpWireTest, PathBytesDoNotDependOnTheCodePage) {
   }
   rows.push_back({"GBK characters with ASCII trail bytes", asciiTrails, asciiTrails});
 
+  // 岳阳 before "&" is the case that breaks under 932: D1 F4 would be read with the "&".
+  if (GetACP() == 932)
+    rows.push_back({"GBK before & under 932", "/?city=" + Gbk("岳阳") + "&dpc=1",
+                    "/?city=%D4%C0%D1%F4&dpc=1"});
   for (const Row& row : rows) {
     HttpGet(" http://" + Host() + row.path);
     const auto requests = Requests();
     ASSERT_FALSE(requests.empty()) << row.rule;
-    EXPECT_EQ(requests.back().target, row.wire) << row.rule;
+    const std::string& sent = requests.back().target;
+    if (GetACP() == 936 || GetACP() == 1252)
+      EXPECT_EQ(sent, row.wire) << row.rule;
+    else
+      EXPECT_TRUE(sent == row.wire || sent == HighBytesEncoded(row.wire))
+          << row.rule << ": " << sent;
   }
 }
 
 // Nothing is served from a cache: the same URL twice is two requests at the portal.
 TEST_F(HttpWireTest, EveryRequestReachesThePortal) {
-  const std::string url = " http://" + Host() + "/search.php?f=1&c=1&city=" + Gbk("北京") + "&dpc=1";
+  const std::string url =
+      " http://" + Host() + "/search.php?f=1&c=1&city=" + Gbk("北京") + "&dpc=1";
   const Bytes first = HttpGet(url);
   const Bytes second = HttpGet(url);
   EXPECT_EQ(first, second);

@@ -4,9 +4,9 @@
 
 #include <filesystem>
 
-#include "program/globals.h"
 #include "followed/config_file.h"
 #include "primitives/files.h"
+#include "program/globals.h"
 #include "query/pinyin_name.h"
 #include "support/gbk_literal.h"
 #include "support/portal_fixture.h"
@@ -50,7 +50,9 @@ TEST_F(IconCacheTest, KeepsOnlyRealPicturesAboveTheSizeLimit) {
     const char* name;
     bool stored;
   };
-  const Row rows[] = {{"fault-1000", false}, {"fault-1001", true}, {"fault-errorpage", false},
+  const Row rows[] = {{"fault-1000", false},
+                      {"fault-1001", true},
+                      {"fault-errorpage", false},
                       {"no-such-icon", false}};
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
@@ -92,9 +94,10 @@ TEST(PinyinName, WritesConditionTextsInPinyin) {
     const char* text;
     const char* name;
   };
-  const Row rows[] = {{"多云", "duoyun"}, {"小雨3", "xiaoyu3"},  {"a晴-b", "aqing-b"},
-                      {"", ""},            {"雷阵雨", "leizhenyu"}, {"特大暴雨", "tedabaoyu"}};
-  for (const Row& row : rows) EXPECT_EQ(PinyinName(Gbk(row.text)), row.name) << row.text;
+  const Row rows[] = {{"多云", "duoyun"}, {"小雨3", "xiaoyu3"},    {"a晴-b", "aqing-b"},
+                      {"", ""},           {"雷阵雨", "leizhenyu"}, {"特大暴雨", "tedabaoyu"}};
+  for (const Row& row : rows)
+    EXPECT_EQ(PinyinName(Gbk(row.text)), row.name) << row.text;
   // A character without a reading keeps its own bytes; a lone lead byte at the end too.
   EXPECT_EQ(PinyinName(Gbk("亻晴")), Gbk("亻") + "qing");
   EXPECT_EQ(PinyinName("\xC7"), "\xC7");

@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "portal/city_page.h"
 #include "program/form_state.h"
 #include "program/globals.h"
-#include "portal/city_page.h"
 #include "query/portal_host.h"
 #include "support/gbk_literal.h"
 #include "support/portal_fixture.h"
@@ -89,8 +89,9 @@ TEST_F(QueryCityTest, TitleAndCityName) {
   };
   const Row rows[] = {
       {"city and province", YueyangPage(), "岳阳(湖南)", "岳阳"},
-      {"no parenthesis: shown, not recorded", YueyangPage({.title = portal::TitleStyle::NameOnly, .exactLength = std::nullopt}),
-       "岳阳", "岳阳"},
+      {"no parenthesis: shown, not recorded",
+       YueyangPage({.title = portal::TitleStyle::NameOnly, .exactLength = std::nullopt}), "岳阳",
+       "岳阳"},
       {"title outside the window", std::string(1000, ' ') + YueyangPage(), "", "岳阳"},
   };
   for (const Row& row : rows) {

@@ -75,7 +75,8 @@ TEST(RequestTargetTest, KeepsOnlyBytesThatEveryCodePageCarries) {
     Text sent;
   };
   const Row rows[] = {
-      {"ASCII stays", "/search.php?f=1&c=1&city=a%41~&dpc=1", "/search.php?f=1&c=1&city=a%41~&dpc=1"},
+      {"ASCII stays", "/search.php?f=1&c=1&city=a%41~&dpc=1",
+       "/search.php?f=1&c=1&city=a%41~&dpc=1"},
       {"GBK characters stay", "/?city=" + Gbk("岳阳"), "/?city=" + Gbk("岳阳")},
       {"trail bytes below 0x80 stay", "/\x81\x40\x81\x7E\xFE\x5B", "/\x81\x40\x81\x7E\xFE\x5B"},
       {"a trail byte 0x5C takes its lead along", "/" + Gbk("乗") + "x", "/%81%5Cx"},
@@ -89,6 +90,9 @@ TEST(RequestTargetTest, KeepsOnlyBytesThatEveryCodePageCarries) {
   };
   for (const Row& row : rows)
     EXPECT_EQ(CodePageIndependentTarget(row.target, exceptA2AB), row.sent) << row.rule;
+  EXPECT_EQ(CodePageIndependentTarget("/?city=" + Gbk("岳阳") + "&x=\x81\\",
+                                      [](unsigned char, unsigned char) { return false; }),
+            "/?city=%D4%C0%D1%F4&x=%81%5C");
 }
 
 }  // namespace

@@ -1,10 +1,10 @@
 // The four painting sections on synthetic content slices and on the simulator's pages.
 #include <gtest/gtest.h>
 
-#include "program/form_state.h"
-#include "program/globals.h"
 #include "followed/config_file.h"
 #include "portal/city_page.h"
+#include "program/form_state.h"
+#include "program/globals.h"
 #include "query/forecast_section.h"
 #include "query/info_section.h"
 #include "query/nearby_section.h"
@@ -35,7 +35,8 @@ std::vector<Written> Writes(const DrawPanel& panel) {
   for (const PanelOp& op : panel.Ops()) {
     // An empty text draws nothing; the sections still call for it, which is no concern here.
     const auto* w = std::get_if<WriteAtOp>(&op);
-    if (w != nullptr && !w->text.empty()) out.push_back({w->x, w->y, Utf8(w->text)});
+    if (w != nullptr && !w->text.empty())
+      out.push_back({w->x, w->y, Utf8(w->text)});
   }
   return out;
 }
@@ -44,7 +45,8 @@ template <typename Op>
 std::vector<Op> OpsOf(const DrawPanel& panel) {
   std::vector<Op> out;
   for (const PanelOp& op : panel.Ops()) {
-    if (const auto* o = std::get_if<Op>(&op)) out.push_back(*o);
+    if (const auto* o = std::get_if<Op>(&op))
+      out.push_back(*o);
   }
   return out;
 }
@@ -68,7 +70,8 @@ std::string NearbyRow(const std::string& city, const std::string& condition) {
 TEST_F(SectionsTest, NearbyRowsAtMostFiveWithStripIcons) {
   std::string content = "载入中";
   const char* cities[] = {"汨罗", "临湘", "华容", "平江", "湘阴", "君山"};
-  for (const char* city : cities) content += NearbyRow(city, " \"多云转晴\" ");
+  for (const char* city : cities)
+    content += NearbyRow(city, " \"多云转晴\" ");
   content += "周边城市" + NearbyRow("不算", "\"晴\"");
   CitySlots.Set(11, Gbk("old"));
   DrawNearbySection(Gbk(content));
@@ -108,8 +111,9 @@ std::string TodayContent(const std::string& g4, const std::string& g5, const std
   return "右侧主内容<h3>湖南<span>岳阳</span><i>07:30更新</i></h3>今天白天<img "
          "src=\"/i/180_180/duoyun.png\"><ul><li><b>12℃</b></li><li><span>体感</span><em>10℃</em></"
          "li><li>" +
-         g4 + "</li><li>" + g5 + "</li></ul>今天夜间<img src=\"/i/180_180/qing_1.png\"><ul><li><b>3℃</b></li><li>" +
-         g8 + "</li><li>" + g9 + "</li></ul>";
+         g4 + "</li><li>" + g5 +
+         "</li></ul>今天夜间<img src=\"/i/180_180/qing_1.png\"><ul><li><b>3℃</b></li><li>" + g8 +
+         "</li><li>" + g9 + "</li></ul>";
 }
 
 TEST_F(SectionsTest, TodayTextsByByteLength) {
@@ -136,8 +140,8 @@ TEST_F(SectionsTest, TodayTextsByByteLength) {
     DrawTodaySection(Gbk(TodayContent(row.g4, row.g5, row.g8, row.g9)));
     EXPECT_EQ(Utf8(Form().regionLabel.Get()), "湖南岳阳07:30更新");
     const std::vector<Written> expected = {
-        {20, 135, "12℃"},  {60, 140, "体感 "},     {85, 135, "10℃"},   {row.x4, 155, row.g4},
-        {row.x5, 180, row.g5}, {200, 135, "3℃"}, {row.x8, 155, row.g8}, {row.x9, 180, row.g9}};
+        {20, 135, "12℃"},      {60, 140, "体感 "}, {85, 135, "10℃"},      {row.x4, 155, row.g4},
+        {row.x5, 180, row.g5}, {200, 135, "3℃"},   {row.x8, 155, row.g8}, {row.x9, 180, row.g9}};
     EXPECT_EQ(Writes(Form().mainPanel), expected);
   }
 }
@@ -147,7 +151,8 @@ TEST_F(SectionsTest, TodayDrawsTheFeltLabelSmallerAndRequestsBothIcons) {
   DrawTodaySection(Gbk(TodayContent("a", "b", "c", "d")));
   for (const PanelOp& op : Form().mainPanel.Ops()) {
     const auto* w = std::get_if<WriteAtOp>(&op);
-    if (w == nullptr) continue;
+    if (w == nullptr)
+      continue;
     ASSERT_TRUE(w->font.has_value());
     EXPECT_EQ(w->font->size, Utf8(w->text) == "体感 " ? 8 : 12);
     EXPECT_TRUE(w->font->bold);
@@ -171,7 +176,8 @@ TEST_F(SectionsTest, TodayWithoutMatchStillDrawsTheFixedParts) {
 
 TEST_F(SectionsTest, InfoTablesWithTheirOwnGuards) {
   const std::string content =
-      "载入中0123456789<table><tr><th>日出日落时间</th></tr><tr><td>日出 07:12</td><td>日落　17:26</td>"
+      "载入中0123456789<table><tr><th>日出日落时间</th></tr><tr><td>日出 "
+      "07:12</td><td>日落　17:26</td>"
       "<td>a</td><td>b</td><td>c</td><td>d</td></tr></table><!-- 生活指数 begin "
       "--><table><tr><td>紫外线</td><td>强</td></tr><tr><td>穿衣</td><td>较冷</td></tr><tr><td>"
       "odd</td></tr></table>";
@@ -191,14 +197,16 @@ TEST_F(SectionsTest, InfoTablesWithTheirOwnGuards) {
 std::string Day(const std::string& h4, const std::string& g4, const std::string& g6,
                 const std::string& g7, const std::string& g9, const std::string& g11,
                 const std::string& g12) {
-  return "<h4>" + h4 + "</h4><h5>白天</h5><i style=\"background:url(/images/yb3/78_78/qing.png)\"></i><ul><li>" + g4 +
-         "</li><li class=\"t\">5℃</li><li>" + g6 + "</li><li>" + g7 + "</li></ul><h5>夜间</h5><ul><li>" +
-         g9 + "</li><li class=\"t\">-1℃</li><li>" + g11 + "</li><li>" + g12 + "</li></ul>";
+  return "<h4>" + h4 +
+         "</h4><h5>白天</h5><i style=\"background:url(/images/yb3/78_78/qing.png)\"></i><ul><li>" +
+         g4 + "</li><li class=\"t\">5℃</li><li>" + g6 + "</li><li>" + g7 +
+         "</li></ul><h5>夜间</h5><ul><li>" + g9 + "</li><li class=\"t\">-1℃</li><li>" + g11 +
+         "</li><li>" + g12 + "</li></ul>";
 }
 
 TEST_F(SectionsTest, ForecastColumnsThresholdsAndAFifthDay) {
   std::string content = "载入中未来";
-  content += Day("1日", "晴", "北风", "3级", "晴", "北风", "3级");            // short texts
+  content += Day("1日", "晴", "北风", "3级", "晴", "北风", "3级");  // short texts
   content += Day("2日", "多云", "东北风转北", "3-4级", "小雨", "东北风转北", "3-4级");  // long
   content += Day("3日", "晴", "北风", "3级", "阵雪", "北风", "3级");
   content += Day("4日", "晴", "北风", "3级", "晴", "北风", "3级");
@@ -208,16 +216,16 @@ TEST_F(SectionsTest, ForecastColumnsThresholdsAndAFifthDay) {
 
   const auto writes = Writes(Form().forecastPanel);
   // All five headings first.
-  for (int k = 0; k < 5; ++k) EXPECT_EQ(writes[k], (Written{5 + 120 * k, 5, std::to_string(k + 1) + "日"}));
+  for (int k = 0; k < 5; ++k)
+    EXPECT_EQ(writes[k], (Written{5 + 120 * k, 5, std::to_string(k + 1) + "日"}));
   // Day 1 short texts, then day 2 long ones (col 140).
-  const std::vector<Written> day1 = {{20, 30, "白天"}, {25, 95, "晴"},  {20, 110, "5℃"},
-                                     {20, 125, "北风"}, {22, 140, "3级"}, {75, 30, "夜间"},
-                                     {80, 95, "晴"},  {75, 110, "-1℃"}, {75, 125, "北风"},
-                                     {77, 140, "3级"}};
-  const std::vector<Written> day2 = {{140, 30, "白天"}, {140, 95, "多云"}, {140, 110, "5℃"},
-                                     {120, 125, "东北风转北"}, {135, 140, "3-4级"}, {195, 30, "夜间"},
-                                     {195, 95, "小雨"}, {195, 110, "-1℃"}, {180, 125, "东北风转北"},
-                                     {190, 140, "3-4级"}};
+  const std::vector<Written> day1 = {
+      {20, 30, "白天"}, {25, 95, "晴"}, {20, 110, "5℃"},  {20, 125, "北风"}, {22, 140, "3级"},
+      {75, 30, "夜间"}, {80, 95, "晴"}, {75, 110, "-1℃"}, {75, 125, "北风"}, {77, 140, "3级"}};
+  const std::vector<Written> day2 = {
+      {140, 30, "白天"},        {140, 95, "多云"},  {140, 110, "5℃"},  {120, 125, "东北风转北"},
+      {135, 140, "3-4级"},      {195, 30, "夜间"},  {195, 95, "小雨"}, {195, 110, "-1℃"},
+      {180, 125, "东北风转北"}, {190, 140, "3-4级"}};
   EXPECT_EQ(std::vector<Written>(writes.begin() + 5, writes.begin() + 15), day1);
   EXPECT_EQ(std::vector<Written>(writes.begin() + 15, writes.begin() + 25), day2);
 
@@ -234,7 +242,8 @@ TEST_F(SectionsTest, ForecastColumnsThresholdsAndAFifthDay) {
 
 TEST_F(SectionsTest, ForecastMarkersMissingOrOutOfOrderDrawNothing) {
   const std::string day = Day("1日", "晴", "北风", "3级", "晴", "北风", "3级");
-  for (const std::string& content : {"未来" + day, day + "订阅天气短信", "订阅天气短信未来" + day}) {
+  for (const std::string& content :
+       {"未来" + day, day + "订阅天气短信", "订阅天气短信未来" + day}) {
     TearDown();
     SetUp();
     DrawForecastSection(Gbk(content));

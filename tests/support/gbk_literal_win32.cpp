@@ -12,8 +12,8 @@ namespace {
 std::wstring Wide(UINT codePage, DWORD flags, std::string_view input) {
   if (input.empty())
     return std::wstring();
-  const int length =
-      MultiByteToWideChar(codePage, flags, input.data(), static_cast<int>(input.size()), nullptr, 0);
+  const int length = MultiByteToWideChar(codePage, flags, input.data(),
+                                         static_cast<int>(input.size()), nullptr, 0);
   std::wstring wide(static_cast<size_t>(length), L'\0');
   MultiByteToWideChar(codePage, flags, input.data(), static_cast<int>(input.size()), wide.data(),
                       length);
@@ -24,8 +24,9 @@ std::string Narrow(UINT codePage, const std::wstring& wide, BOOL* usedDefault) {
   if (wide.empty())
     return std::string();
   const DWORD flags = usedDefault != nullptr ? WC_NO_BEST_FIT_CHARS : 0;
-  const int length = WideCharToMultiByte(codePage, flags, wide.data(), static_cast<int>(wide.size()),
-                                         nullptr, 0, nullptr, usedDefault);
+  const int length =
+      WideCharToMultiByte(codePage, flags, wide.data(), static_cast<int>(wide.size()), nullptr, 0,
+                          nullptr, usedDefault);
   std::string narrow(static_cast<size_t>(length), '\0');
   WideCharToMultiByte(codePage, flags, wide.data(), static_cast<int>(wide.size()), narrow.data(),
                       length, nullptr, usedDefault);

@@ -4,10 +4,10 @@
 #include <fstream>
 #include <iterator>
 
-#include "program/form_state.h"
-#include "program/globals.h"
 #include "primitives/files.h"
 #include "primitives/native_path.h"
+#include "program/form_state.h"
+#include "program/globals.h"
 #include "support/gbk_literal.h"
 
 namespace qc::test {

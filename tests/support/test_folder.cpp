@@ -8,9 +8,9 @@ namespace qc::test {
 std::filesystem::path FreshFolder(const std::string& prefix) {
   // A random run id in place of the process id: it is the same on every platform and keeps
   // parallel test processes apart.
-  static const unsigned long long run = std::random_device{}() ^
-                                        static_cast<unsigned long long>(
-                                            std::chrono::steady_clock::now().time_since_epoch().count());
+  static const unsigned long long run =
+      std::random_device{}() ^
+      static_cast<unsigned long long>(std::chrono::steady_clock::now().time_since_epoch().count());
   static int counter = 0;
   const std::filesystem::path folder =
       std::filesystem::temp_directory_path() /

@@ -1,0 +1,167 @@
+// The file functions on Windows: code page 936 names whatever the ANSI code page is, names that
+// compare without regard to case, file attributes, files held open by others, and writers that
+// no longer run.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include "primitives/files.h"
+#include "primitives/files_fixture.h"
+#include "primitives/native_path.h"
+#include "support/gbk_literal.h"
+
+namespace qc {
+namespace {
+
+using test::B;
+using test::Entries;
+using test::FilesTest;
+using test::Gbk;
+using test::Put;
+using test::Slurp;
+namespace fs = std::filesystem;
+
+TEST(NativePathTest, ConvertsGbkThroughCodePage936) {
+  struct Row {
+    const char* rule;
+    Text text;
+    std::wstring native;
+  };
+  const Row rows[] = {
+      {"separators stay", "C:\\work\\run", L"C:\\work\\run"},
+      {"GBK names become UTF-16", Gbk("C:\\run\\最近关注.ini"), L"C:\\run\\最近关注.ini"},
+      {"a trail byte 0x5C is no separator", Gbk("\\run\\乗.png"), L"\\run\\乗.png"},
+      {"0x80 is the euro sign of code page 936", "\x80", L"\u20AC"},
+      {"a byte that starts no character is kept", "a\xFF", L"a\uF7FF"},
+      {"a lead byte without its trail byte is kept",
+       "\x81"
+       "0\xB0",
+       L"\uF781"
+       "0\uF7B0"},
+      {"the empty path", "", L""},
+  };
+  for (const Row& row : rows) {
+    EXPECT_EQ(NativePath(row.text).native(), row.native) << row.rule;
+    EXPECT_EQ(TextPath(fs::path(row.native)), row.text) << row.rule;
+  }
+  EXPECT_EQ(NativePath("a/b").native(), L"a\\b");
+  // Names that other programs made may hold characters GBK has not.
+  EXPECT_EQ(TextPath(fs::path(L"C:\\\u015C\U0001F600")), "C:\\???");
+}
+
+// Every byte a path can hold comes back, whatever the system's code page is.
+TEST(NativePathTest, EveryByteSurvivesTheRoundTrip) {
+  for (int a = 1; a < 256; ++a) {
+    for (int b = 1; b < 256; ++b) {
+      if (a == '/' || b == '/')
+        continue;
+      Text text{static_cast<char>(a), static_cast<char>(b)};
+      ASSERT_EQ(TextPath(NativePath(text)), text) << std::hex << a << " " << b;
+    }
+  }
+  const unsigned char edges[] = {0x30, 0x39, 0x40, 0x5C, 0x7F, 0x80, 0x81, 0x84,
+                                 0x90, 0xBF, 0xC3, 0xE3, 0xFE, 0xFF, 'a'};
+  for (unsigned char a : edges)
+    for (unsigned char b : edges)
+      for (unsigned char c : edges) {
+        Text text{static_cast<char>(a), static_cast<char>(b), static_cast<char>(c)};
+        ASSERT_EQ(TextPath(NativePath(text)), text) << std::hex << +a << " " << +b << " " << +c;
+      }
+}
+
+// TP\duoyun.PNG and TP\DUOYUN.png are one file: the icon cache finds it, and a write replaces
+// it rather than adding a second one.
+TEST_F(FilesTest, NamesCompareWithoutRegardToCase) {
+  fs::create_directory(dir_ / "TP");
+  Put(dir_ / "TP" / "duoyun.PNG", "old");
+  EXPECT_TRUE(FileExists(At("tp")));
+  EXPECT_TRUE(FileExists(At("TP\\DUOYUN.png")));
+  EXPECT_TRUE(FileExists(At("tp\\Duoyun.*")));
+  EXPECT_TRUE(FileExists(At("tp\\??????.png")));
+  EXPECT_FALSE(CreateFolder(At("tp")));
+  EXPECT_TRUE(WriteFileBytes(At("TP\\DUOYUN.png"), B("new")));
+  EXPECT_EQ(Entries(dir_ / "TP").size(), 1u);
+  EXPECT_EQ(Slurp(dir_ / "TP" / "duoyun.png"), "new");
+}
+
+TEST_F(FilesTest, ReadOnlyFilesAreNotReplaced) {
+  Put(dir_ / "a.png", "old");
+  const fs::path file = dir_ / "a.png";
+  ASSERT_TRUE(SetFileAttributesW(file.c_str(), FILE_ATTRIBUTE_READONLY));
+  EXPECT_FALSE(WriteFileBytes(At("a.png"), B("new")));
+  EXPECT_EQ(Slurp(file), "old");
+  EXPECT_EQ(Entries(dir_), std::set<std::string>{"a.png"});
+  SetFileAttributesW(file.c_str(), FILE_ATTRIBUTE_NORMAL);
+}
+
+TEST_F(FilesTest, WriteKeepsTheAttributesOfTheFileItReplaces) {
+  Put(dir_ / "Configuration.ini", "old");
+  const fs::path file = dir_ / "Configuration.ini";
+  ASSERT_TRUE(SetFileAttributesW(file.c_str(), FILE_ATTRIBUTE_HIDDEN));
+  ASSERT_TRUE(WriteFileBytes(At("Configuration.ini"), B("new")));
+  EXPECT_EQ(Slurp(file), "new");
+  EXPECT_TRUE(GetFileAttributesW(file.c_str()) & FILE_ATTRIBUTE_HIDDEN);
+}
+
+// Another program holding the file open without sharing: the write fails as a whole, and the
+// old file stays as it was.
+TEST_F(FilesTest, AFileHeldOpenByAnotherKeepsItsContent) {
+  Put(dir_ / "Configuration.ini", "old content");
+  const fs::path file = dir_ / "Configuration.ini";
+  HANDLE held = CreateFileW(file.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
+                            FILE_ATTRIBUTE_NORMAL, nullptr);
+  ASSERT_NE(held, INVALID_HANDLE_VALUE);
+  const bool written = WriteFileBytes(At("Configuration.ini"), B("new"));
+  CloseHandle(held);
+  EXPECT_FALSE(written);
+  EXPECT_EQ(Slurp(file), "old content");
+  EXPECT_EQ(Entries(dir_), std::set<std::string>{"Configuration.ini"});
+}
+
+// The id of a process that has certainly ended: this test program, started with no test to run.
+DWORD EndedProcessId() {
+  std::wstring program(32768, L'\0');
+  program.resize(GetModuleFileNameW(nullptr, program.data(), static_cast<DWORD>(program.size())));
+  std::wstring command = L"\"" + program + L"\" --gtest_filter=NoSuchTest";
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION process{};
+  if (!CreateProcessW(program.c_str(), command.data(), nullptr, nullptr, FALSE, CREATE_NO_WINDOW,
+                      nullptr, nullptr, &startup, &process))
+    return 0;
+  WaitForSingleObject(process.hProcess, 60000);
+  CloseHandle(process.hThread);
+  CloseHandle(process.hProcess);
+  return process.dwProcessId;
+}
+
+TEST_F(FilesTest, AbandonedWritesOfDeadWritersAreRemovedAndNothingElse) {
+  const DWORD ended = EndedProcessId();
+  ASSERT_NE(ended, 0u);
+  const std::string dead = std::to_string(ended);
+  const std::string alive = std::to_string(GetCurrentProcessId());
+  const std::vector<std::string> names = {
+      ".Configuration.ini.tmp-" + dead + "-0",  // abandoned
+      ".qing.PNG.tmp-" + dead + "-12",          // abandoned
+      ".qing.PNG.tmp-" + alive + "-3",          // a writer that still runs
+      ".notes.tmp-x-1",                         // not one of ours
+      "qing.PNG.tmp-" + dead + "-0",            // not hidden: not one of ours
+      "Configuration.ini",
+  };
+  for (const std::string& name : names)
+    Put(dir_ / name, "x");
+  fs::create_directory(dir_ / (".TP.tmp-" + dead + "-1"));  // a folder is never removed
+  RemoveAbandonedWrites(TextPath(dir_));
+  std::set<std::string> left(names.begin() + 2, names.end());
+  left.insert(".TP.tmp-" + dead + "-1");
+  EXPECT_EQ(Entries(dir_), left);
+  RemoveAbandonedWrites("");
+  RemoveAbandonedWrites(At("missing"));
+}
+
+}  // namespace
+}  // namespace qc
