@@ -20,16 +20,19 @@ namespace {
 
 namespace gp = Gdiplus::DllExports;
 
-const GUID* RawFormatOf(std::string_view format) {
+// Whether GDI+ decoded the bytes as the format their first bytes named.
+bool DecodedAs(const GUID& raw, std::string_view format) {
   if (format == "PNG")
-    return &Gdiplus::ImageFormatPNG;
+    return IsEqualGUID(raw, Gdiplus::ImageFormatPNG);
   if (format == "JPEG")
-    return &Gdiplus::ImageFormatJPEG;
+    return IsEqualGUID(raw, Gdiplus::ImageFormatJPEG);
   if (format == "GIF")
-    return &Gdiplus::ImageFormatGIF;
+    return IsEqualGUID(raw, Gdiplus::ImageFormatGIF);
   if (format == "BMP")
-    return &Gdiplus::ImageFormatBMP;
-  return &Gdiplus::ImageFormatIcon;
+    return IsEqualGUID(raw, Gdiplus::ImageFormatBMP);
+  // Wine's GDI+ turns an icon into a bitmap as it loads it and reports that.
+  return IsEqualGUID(raw, Gdiplus::ImageFormatIcon) || IsEqualGUID(raw, Gdiplus::ImageFormatBMP) ||
+         IsEqualGUID(raw, Gdiplus::ImageFormatMemoryBMP);
 }
 
 DecodedPicture Read(std::span<const std::uint8_t> bytes, std::string_view format,
@@ -50,14 +53,13 @@ DecodedPicture Read(std::span<const std::uint8_t> bytes, std::string_view format
   UniqueStream stream(SHCreateMemStream(bytes.data(), static_cast<UINT>(bytes.size())));
   if (!stream)
     return {};
-  Gdiplus::GpBitmap* raw = nullptr;
-  if (gp::GdipCreateBitmapFromStream(stream.get(), &raw) != Gdiplus::Ok || raw == nullptr)
+  Gdiplus::GpBitmap* loaded = nullptr;
+  if (gp::GdipCreateBitmapFromStream(stream.get(), &loaded) != Gdiplus::Ok || loaded == nullptr)
     return {};
-  UniqueGpBitmap bitmap(raw);
+  UniqueGpBitmap bitmap(loaded);
   // Bytes that passed as one format must not be decoded as another.
-  GUID decodedAs{};
-  if (gp::GdipGetImageRawFormat(bitmap.get(), &decodedAs) != Gdiplus::Ok ||
-      !IsEqualGUID(decodedAs, *RawFormatOf(format)))
+  GUID raw{};
+  if (gp::GdipGetImageRawFormat(bitmap.get(), &raw) != Gdiplus::Ok || !DecodedAs(raw, format))
     return {};
   UINT width = 0, height = 0;
   gp::GdipGetImageWidth(bitmap.get(), &width);

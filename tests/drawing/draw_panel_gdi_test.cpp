@@ -47,14 +47,22 @@ std::vector<COLORREF> Blitted(const DrawPanel& panel, int w, int h) {
 }
 
 TEST(PanelDib, IsATopDown32BitSectionHeldByThePanelsDc) {
-  DrawPanel panel(WhiteLook(30, 20));
+  PanelLook look = WhiteLook(30, 20);
+  look.penColour = Rgb(0xFF0000);
+  DrawPanel panel(look);
   ASSERT_NE(PanelDc(panel), nullptr);
   EXPECT_EQ(GetCurrentObject(PanelDc(panel), OBJ_BITMAP), PanelBitmap(panel));
   DIBSECTION section{};
   ASSERT_EQ(GetObjectW(PanelBitmap(panel), sizeof section, &section), int(sizeof section));
-  EXPECT_EQ(section.dsBmih.biWidth, 30);
-  EXPECT_EQ(section.dsBmih.biHeight, -20);
+  EXPECT_EQ(section.dsBm.bmWidth, 30);
+  EXPECT_EQ(section.dsBm.bmHeight, 20);
   EXPECT_EQ(section.dsBm.bmBitsPixel, 32);
+  // Top-down: the first row of the bits is the client's top row.
+  panel.DrawLine(0, 1, 30, 1);
+  GdiFlush();
+  const auto* bits = static_cast<const std::uint32_t*>(section.dsBm.bmBits);
+  EXPECT_EQ(bits[1 * 30 + 5] & 0xFFFFFF, 0xFF0000u);
+  EXPECT_EQ(bits[18 * 30 + 5] & 0xFFFFFF, 0xFFFFFFu);
 
   PanelLook empty = WhiteLook(0, 20);
   DrawPanel none(empty);
@@ -105,13 +113,52 @@ TEST(PanelDib, HoldsAStretchedBitmapAsAnOpaqueSquare) {
     for (int x = 0; x < 40; ++x) {
       const bool inside = x >= 3 && x < 28 && y >= 4 && y < 29;
       red += pixels[y * 40 + x] == RGB(255, 0, 0);
-      if (!inside)
+      if (!inside) {
         ASSERT_EQ(pixels[y * 40 + x], RGB(255, 255, 255)) << x << "," << y;
+      }
     }
   EXPECT_EQ(red, 625);
 }
 
-// Each panel owns a DC, a DIB, brushes and fonts: all of them must go with the panel.
+// Takes GDI objects until the process may have no more, then gives back room of them: a test
+// that runs out of that room has leaked. (Counting objects is no help here, since Wine does not
+// count them.)
+class GdiHeadroom {
+ public:
+  explicit GdiHeadroom(std::size_t room) {
+    while (held_.size() < kEnough) {
+      HBRUSH brush = CreateSolidBrush(0);
+      if (brush == nullptr)
+        break;
+      held_.push_back(brush);
+    }
+    for (std::size_t i = 0; i < room && !held_.empty(); ++i) {
+      DeleteObject(held_.back());
+      held_.pop_back();
+    }
+  }
+  ~GdiHeadroom() {
+    for (HBRUSH brush : held_)
+      DeleteObject(brush);
+  }
+  bool Exhausted() const { return held_.size() < kEnough; }
+  // How many more objects the process can make now.
+  std::size_t Left() const {
+    std::vector<HBRUSH> more;
+    while (HBRUSH brush = CreateSolidBrush(0))
+      more.push_back(brush);
+    for (HBRUSH brush : more)
+      DeleteObject(brush);
+    return more.size();
+  }
+
+ private:
+  static constexpr std::size_t kEnough = 1 << 20;
+  std::vector<HBRUSH> held_;
+};
+
+// Each panel owns a DC, a DIB, brushes, a font and passing pens: all of them must go with the
+// panel, or a program that redraws for long runs out.
 TEST(PanelDib, APanelGivesBackEveryGdiObjectItMade) {
   auto draw = [] {
     PanelLook look = WhiteLook(60, 40);
@@ -123,19 +170,26 @@ TEST(PanelDib, APanelGivesBackEveryGdiObjectItMade) {
     font.face = test::Gbk("宋体");
     panel.SetFont(font);
     panel.WriteAt(2, 2, test::Gbk("晴转多云"));
+    panel.SetFont(font);
+    panel.WriteAt(2, 20, "x");
     panel.DrawPicture(test::EncodeIcon(Solid(4, 4, 0x80FF0000)), 0, 0, 20, 20);
     panel.DrawPicture(test::EncodeBmp(Solid(4, 4, 0xFFFF0000)), 20, 0, 20, 20);
-    PanelLook wide = look;
+    PanelLook wide = WhiteLook(60, 40);
+    wide.layout = PictureLayout::FitCentred;
+    wide.backgroundPicture = test::EncodeBmp(Solid(90, 10, 0xFF336699));
     wide.penWidth = 3;
     DrawPanel second(wide);
     second.DrawLine(0, 0, 50, 30);
     second.WriteAt(0, 0, "x");
+    return PanelDc(panel) != nullptr && PanelDc(second) != nullptr;
   };
-  draw();  // GDI and GDI+ keep a few objects of their own after their first use
-  const DWORD before = GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS);
-  for (int i = 0; i < 20; ++i)
-    draw();
-  EXPECT_EQ(GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS), before);
+  ASSERT_TRUE(draw());  // GDI and GDI+ set up what they keep for themselves on first use
+  constexpr std::size_t kRoom = 200;
+  GdiHeadroom headroom(kRoom);
+  ASSERT_TRUE(headroom.Exhausted()) << "the process has no limit of GDI objects to run into";
+  for (int i = 0; i < 400; ++i)
+    ASSERT_TRUE(draw()) << "out of GDI objects after " << i << " rounds";
+  EXPECT_GE(headroom.Left(), kRoom - 8);
 }
 
 }  // namespace

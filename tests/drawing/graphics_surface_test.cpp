@@ -1,6 +1,8 @@
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 
 #include <gtest/gtest.h>
 
@@ -234,6 +236,31 @@ TEST_F(GraphicsSurfaceTest, TakingTheHandleAlreadyHeldKeepsItAlive) {
   image.SetHandle(image.NativeHandle());
   EXPECT_EQ(surface.DrawImageRect(image, 0, 0, 4, 4), kStatusOk);
   EXPECT_EQ(CountOf(panel, 0xFF0000FF), 16);
+}
+
+TEST_F(GraphicsSurfaceTest, HostileRectanglesStayBoundedAndHarmless) {
+  DrawPanel panel(WhiteLook());
+  GraphicsSurface surface;
+  ImageObject image;
+  ASSERT_EQ(surface.BindToWindow(panel.Handle()), kStatusOk);
+  ASSERT_EQ(image.LoadFromFile(files_.Path("blue.png")), kStatusOk);
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const float inf = std::numeric_limits<float>::infinity();
+  const float far = 16777216.f;
+  struct Row {
+    float x, y, width, height;
+  };
+  const auto start = std::chrono::steady_clock::now();
+  // Nothing that is no number, or lies beyond any panel, or has no area, draws anything.
+  for (const Row& row : {Row{nan, 0, 4, 4}, Row{0, 0, inf, 4}, Row{1e30f, 0, 4, 4},
+                         Row{0, 0, 4, -inf}, Row{0, 0, 0, 4}, Row{2, 2, 4, 0}})
+    surface.DrawImageRect(image, row.x, row.y, row.width, row.height);
+  EXPECT_EQ(CountOf(panel, kWhite), 400);
+  // Rectangles far larger than the panel cost no more than the panel's pixels.
+  for (const Row& row :
+       {Row{-far, -far, 2 * far, 2 * far}, Row{10, 10, -far, -far}, Row{-far + 1, 3, far, 1}})
+    surface.DrawImageRect(image, row.x, row.y, row.width, row.height);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
 }
 
 }  // namespace
