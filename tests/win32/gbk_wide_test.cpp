@@ -28,16 +28,15 @@ TEST(GbkWide, CrossesThroughCodePage936WhateverTheSystemUses) {
 }
 
 TEST(GbkWide, WhatGbkCannotHoldBecomesOneQuestionMarkEach) {
-  // U+00E9 and U+20AC are not GBK; U+1F600 is a surrogate pair and still one character.
-  EXPECT_EQ(GbkFromWide(L"a\u00e9b\u20acc\U0001F600d"), "a?b?c?d");
+  // Hangul and Thai are not in GBK (pinyin letters such as U+00E9 are); U+1F600 is a surrogate
+  // pair and still one character.
+  EXPECT_EQ(GbkFromWide(L"a\uac00b\u0e01c\U0001F600d"), "a?b?c?d");
+  EXPECT_EQ(GbkFromWide(L"l\u00fc"), "l\xA8\xB9");
 }
 
 TEST(GbkWide, StrayBytesShowAsReplacementCharactersAndTheRestSurvives) {
-  // A lone lead byte before ASCII, and a lead byte at the end.
-  EXPECT_EQ(WideFromGbk(std::string("\x81"
-                                    "A",
-                                    2)),
-            L"\uFFFDA");
+  // A lead byte before a byte that cannot follow it, and a lead byte at the end.
+  EXPECT_EQ(WideFromGbk(std::string("\x81 A", 3)), L"\uFFFD A");
   EXPECT_EQ(WideFromGbk(std::string("x\xD4", 2)), L"x\uFFFD");
 }
 

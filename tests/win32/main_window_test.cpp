@@ -153,8 +153,9 @@ TEST_F(MainWindowTest, TextsCrossIntoTheWindowThroughCodePage936) {
 TEST_F(MainWindowTest, WhatTheUserTypesReachesTheFormStateInGbk) {
   SetWindowTextW(Control("编辑框_搜索"), L"北京 ");
   EXPECT_EQ(Form().searchBox.Get(), Gbk("北京 "));
-  SetWindowTextW(Control("编辑框_搜索"), L"caf\u00e9");
-  EXPECT_EQ(Form().searchBox.Get(), "caf?");
+  // A character GBK cannot hold becomes "?", as the Linux window turns it.
+  SetWindowTextW(Control("编辑框_搜索"), L"\uac00\uac01 1");
+  EXPECT_EQ(Form().searchBox.Get(), "?? 1");
 }
 
 TEST_F(MainWindowTest, EnterInTheSearchBoxQueriesItsTextAndOtherKeysDoNot) {
