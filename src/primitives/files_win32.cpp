@@ -206,9 +206,11 @@ bool WriteFileBytes(const Text& path, std::initializer_list<Bytes> parts) {
       ok = WriteAll(file.Get(), part);
   }
   ok = file.Close() && ok;
-  // The new file keeps what the old one was marked with (hidden, archive, not indexed).
-  if (ok && exists)
-    SetFileAttributesW(temporary.c_str(), existing & ~FILE_ATTRIBUTE_NORMAL);
+  // The new file keeps what the old one was marked with.
+  const DWORD kept = existing & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM |
+                                 FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED);
+  if (ok && exists && kept != 0)
+    SetFileAttributesW(temporary.c_str(), kept);
   // One rename replaces the target: anyone reading it sees the old file or the new one, never a
   // part. A link in the target's place is replaced, not followed.
   ok = ok && MoveFileExW(temporary.c_str(), target.c_str(),

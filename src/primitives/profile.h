@@ -7,11 +7,15 @@
 //
 // Reads trim blanks around names and values and drop one pair of enclosing double or single
 // quotes; a value these rules would change is written inside double quotes, so that it reads
-// back as written. A write that would break the file's lines or could not be read back is
-// refused with false: a line break in any of the texts, "]" in the section, "=" in the key, a
-// key beginning with "[" or ";", a name that is empty or begins with a control byte, a value
-// longer than 10239 bytes. A file
-// above 16 MiB, or one that is no regular file, reads as missing and is never rewritten.
+// back as written. As to the platform, a line ";x=1" is the key ";x", not a comment. A write
+// that would break the file's lines or could not be read back is refused with false: a line
+// break in any of the texts, "]" in the section, "=" in the key, a key beginning with "[" or
+// ";", a name that is empty or begins with a control byte, a value longer than 10239 bytes. A
+// file above 16 MiB, or one that is no regular file, reads as missing and is never rewritten.
+//
+// Held against the Windows functions under Wine (profile_versus_windows_test.cpp), they agree
+// on every value read and written except where the rules above say otherwise; the platform also
+// rewrites the whole file in its own layout, where these keep every line they do not change.
 
 #include <optional>
 

@@ -1,6 +1,5 @@
 #include "support/program_fixture.h"
 
-#include <unistd.h>
 #include <fstream>
 #include <iterator>
 
@@ -9,15 +8,12 @@
 #include "program/form_state.h"
 #include "program/globals.h"
 #include "support/gbk_literal.h"
+#include "support/test_folder.h"
 
 namespace qc::test {
 
 void ProgramTest::SetUp() {
-  static int counter = 0;
-  dir_ = std::filesystem::temp_directory_path() /
-         ("qc-test-" + std::to_string(getpid()) + "-" + std::to_string(++counter));
-  std::filesystem::remove_all(dir_);
-  std::filesystem::create_directories(dir_);
+  dir_ = FreshFolder("qc-test-");
   CreateGlobals();
   CreateForm();
   RunDirectory = TextPath(dir_);
