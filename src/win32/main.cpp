@@ -11,6 +11,7 @@
 #include "win32/busy_pointer.h"
 #include "win32/graphics_session.h"
 #include "win32/main_window.h"
+#include "win32/message_pump_waiter.h"
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   const INITCOMMONCONTROLSEX controls{sizeof controls, ICC_WIN95_CLASSES | ICC_STANDARD_CLASSES};
@@ -22,6 +23,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     qc::CreateForm();
     qc::win32::MainWindow window(qc::Form());
     qc::win32::InstallBusyPointer();
+    qc::win32::InstallMessagePumpWaiter();
     qc::OnMainWindowCreated(window);
     status = qc::win32::RunMessageLoop();
   }

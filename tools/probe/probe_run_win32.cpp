@@ -17,11 +17,13 @@
 #include "win32/gbk_wide.h"
 #include "win32/handles.h"
 #include "win32/main_window.h"
+#include "win32/message_pump_waiter.h"
 
 namespace qc {
 namespace {
 
 using win32::MainWindow;
+using win32::MessagePumpWaiter;
 
 // Handles everything the window has queued, paints, and handles again what painting queued.
 void Settle(HWND window) {
@@ -141,6 +143,9 @@ int RunWindowsProbe(const ProbeOptions& options) {
     MainWindow window(Form());
     QueryLog log;
     SetQueryObserver(&log);
+    // As in the program: transfers run on a worker thread while the window paints.
+    MessagePumpWaiter waiter;
+    SetTransferWaiter(&waiter);
     OnMainWindowCreated(window);
     WindowsProbe probe(options, window, log);
     probe.SettleWindow();
@@ -180,6 +185,7 @@ int RunWindowsProbe(const ProbeOptions& options) {
     }
     probe.Snapshot("final");
     SetQueryObserver(nullptr);
+    SetTransferWaiter(nullptr);
   }
   EndProbeSession(options);
   return status;
