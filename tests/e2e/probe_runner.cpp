@@ -6,6 +6,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <algorithm>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 
@@ -21,7 +22,21 @@ QJsonObject ReadJson(const std::filesystem::path& path) {
 
 }  // namespace
 
-ProbeRunner::ProbeRunner() : portal_(0) {
+std::string QtProbeCommand() {
+  return QC_PROBE_PATH;
+}
+
+std::string DefaultProbeCommand() {
+  const char* other = std::getenv("QC_PROBE");
+  return other != nullptr && *other != '\0' ? std::string(other) : QtProbeCommand();
+}
+
+bool RunningAnotherProbe() {
+  return DefaultProbeCommand() != QtProbeCommand();
+}
+
+ProbeRunner::ProbeRunner(std::string probeCommand)
+    : probeCommand_(std::move(probeCommand)), portal_(0) {
   static int counter = 0;
   root_ = std::filesystem::temp_directory_path() /
           ("qc-e2e-" + std::to_string(getpid()) + "-" + std::to_string(++counter));
@@ -48,7 +63,7 @@ ProbeResult ProbeRunner::RunWithRelativePaths(const std::vector<std::string>& ac
 ProbeResult ProbeRunner::Launch(const std::vector<std::string>& actions, const std::string& portal,
                                 const Environment& environment, bool relativePaths) {
   std::filesystem::remove_all(outDir_);
-  std::vector<std::string> args = {QC_PROBE_PATH,
+  std::vector<std::string> args = {probeCommand_,
                                    "--portal",
                                    portal.empty() ? portal_.Host() : portal,
                                    "--run-dir",

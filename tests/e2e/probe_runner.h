@@ -1,6 +1,8 @@
 #pragma once
-// Runs qingchuang-probe as a child process against an in-process portal simulator and reads
-// back what it saw.
+// Runs a probe as a child process against an in-process portal simulator and reads back what it
+// saw. The probe is the Qt one by default; QC_PROBE in the environment names another command with
+// the same interface (scripts/probe-windows runs the Win32 probe under Wine), so the same suites
+// check both windows.
 
 #include <QImage>
 #include <QJsonObject>
@@ -23,9 +25,16 @@ struct ProbeResult {
 // Variables added to (or replacing those of) the probe's environment.
 using Environment = std::vector<std::pair<std::string, std::string>>;
 
+// The probe the suites run: QC_PROBE when it is set, else the Qt probe built beside them.
+std::string DefaultProbeCommand();
+std::string QtProbeCommand();
+// True when the suites run a probe other than the Qt one (some faults are injected into the Qt
+// probe's process only).
+bool RunningAnotherProbe();
+
 class ProbeRunner {
  public:
-  ProbeRunner();
+  explicit ProbeRunner(std::string probeCommand = DefaultProbeCommand());
   ~ProbeRunner();
 
   portal::PortalServer& Portal() { return portal_; }
@@ -44,6 +53,7 @@ class ProbeRunner {
   ProbeResult Launch(const std::vector<std::string>& actions, const std::string& portal,
                      const Environment& environment, bool relativePaths);
 
+  std::string probeCommand_;
   portal::PortalServer portal_;
   std::filesystem::path root_;
   std::filesystem::path runDir_;

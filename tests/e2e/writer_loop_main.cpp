@@ -28,13 +28,13 @@
 #include <string>
 #include <vector>
 
-#include "program/form_state.h"
-#include "program/globals.h"
 #include "app/headless_platform.h"
 #include "followed/followed_panel.h"
 #include "followed/recent_list.h"
 #include "primitives/files.h"
 #include "primitives/native_path.h"
+#include "program/form_state.h"
+#include "program/globals.h"
 #include "query/icon_cache.h"
 #include "query/portal_host.h"
 #include "support/gbk_literal.h"

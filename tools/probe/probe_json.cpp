@@ -1,12 +1,8 @@
 #include "probe/probe_json.h"
 
-#include <QJsonArray>
 #include <cstdio>
 
-#include <QAccessible>
-
-#include "app/gbk_unicode.h"
-#include "app/main_window.h"
+#include "drawing/gbk_to_unicode.h"
 #include "program/form_state.h"
 #include "program/form_table.h"
 #include "program/globals.h"
@@ -14,32 +10,25 @@
 namespace qc {
 namespace {
 
-QString Hex(Colour c) {
+std::string Hex(Colour c) {
   char buffer[8];
   std::snprintf(buffer, sizeof buffer, "%02X%02X%02X", RedOf(c), GreenOf(c), BlueOf(c));
-  return QString::fromLatin1(buffer);
+  return buffer;
 }
 
-QString Utf(std::string_view utf8) {
-  return QString::fromUtf8(utf8.data(), utf8.size());
+std::string Utf(std::string_view utf8) {
+  return std::string(utf8);
 }
 
-QJsonArray Ints(std::initializer_list<int> values) {
-  QJsonArray array;
-  for (int v : values)
-    array.append(v);
-  return array;
-}
-
-QJsonArray Texts(const TextArray& texts) {
-  QJsonArray array;
+JsonArray Texts(const TextArray& texts) {
+  JsonArray array;
   for (int i = 1; i <= texts.Size(); ++i)
-    array.append(FromGbk(texts.Get(i)));
+    array.emplace_back(Utf8FromGbk(texts.Get(i)));
   return array;
 }
 
 // Paths are reported relative to the run directory, in the "TP/name" form.
-QString RelativePath(const Text& path) {
+std::string RelativePath(const Text& path) {
   Text relative = path;
   if (!RunDirectory.empty() && relative.compare(0, RunDirectory.size(), RunDirectory) == 0) {
     relative.erase(0, RunDirectory.size());
@@ -50,43 +39,44 @@ QString RelativePath(const Text& path) {
     if (c == '\\')
       c = '/';
   }
-  QString text = FromGbk(relative);
-  if (text.startsWith(QStringLiteral("tp/"), Qt::CaseInsensitive))
+  std::string text = Utf8FromGbk(relative);
+  if (text.size() >= 3 && (text[0] == 't' || text[0] == 'T') &&
+      (text[1] == 'p' || text[1] == 'P') && text[2] == '/')
     text.replace(0, 2, "TP");
   return text;
 }
 
 struct OpVisitor {
-  QJsonObject operator()(const ClearRectOp& op) const {
-    return {{"op", "ClearRect"}, {"rect", Ints({op.left, op.top, op.right, op.bottom})}};
+  JsonObject operator()(const ClearRectOp& op) const {
+    return {{"op", "ClearRect"}, {"rect", JsonInts({op.left, op.top, op.right, op.bottom})}};
   }
-  QJsonObject operator()(const DrawLineOp& op) const {
+  JsonObject operator()(const DrawLineOp& op) const {
     return {{"op", "DrawLine"},
-            {"from", Ints({op.x1, op.y1})},
-            {"to", Ints({op.x2, op.y2})},
+            {"from", JsonInts({op.x1, op.y1})},
+            {"to", JsonInts({op.x2, op.y2})},
             {"colour", Hex(op.colour)}};
   }
-  QJsonObject operator()(const WriteAtOp& op) const {
-    QJsonValue font = QJsonValue::Null;
+  JsonObject operator()(const WriteAtOp& op) const {
+    JsonValue font;
     if (op.font) {
-      font = QJsonObject{
-          {"face", FromGbk(op.font->face)}, {"size", op.font->size}, {"bold", op.font->bold}};
+      font = JsonObject{
+          {"face", Utf8FromGbk(op.font->face)}, {"size", op.font->size}, {"bold", op.font->bold}};
     }
     return {{"op", "WriteAt"},
-            {"at", Ints({op.x, op.y})},
-            {"text", FromGbk(op.text)},
+            {"at", JsonInts({op.x, op.y})},
+            {"text", Utf8FromGbk(op.text)},
             {"font", font},
             {"colour", Hex(op.colour)}};
   }
-  QJsonObject operator()(const DrawPictureOp& op) const {
+  JsonObject operator()(const DrawPictureOp& op) const {
     return {{"op", "DrawPicture"},
-            {"rect", Ints({op.left, op.top, op.width, op.height})},
-            {"format", op.format ? QJsonValue(QString::fromStdString(*op.format)) : QJsonValue()},
-            {"sha1", QString::fromStdString(op.sha1)}};
+            {"rect", JsonInts({op.left, op.top, op.width, op.height})},
+            {"format", op.format ? JsonValue(*op.format) : JsonValue()},
+            {"sha1", op.sha1}};
   }
-  QJsonObject operator()(const DrawImageOp& op) const {
+  JsonObject operator()(const DrawImageOp& op) const {
     return {{"op", "DrawImage"},
-            {"rect", QJsonArray{op.x, op.y, op.width, op.height}},
+            {"rect", JsonArray{op.x, op.y, op.width, op.height}},
             {"path", RelativePath(op.path)},
             {"loaded", op.loaded}};
   }
@@ -94,68 +84,82 @@ struct OpVisitor {
 
 }  // namespace
 
-QJsonObject OpToJson(const PanelOp& op) {
+std::string Utf8FromGbk(const Text& text) {
+  std::string out;
+  for (const char16_t unit : GbkToUtf16(text)) {
+    // GBK holds no character outside the basic plane, so every unit is one code point.
+    const auto c = static_cast<unsigned>(unit);
+    if (c < 0x80) {
+      out += static_cast<char>(c);
+    } else if (c < 0x800) {
+      out += static_cast<char>(0xC0 | (c >> 6));
+      out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+      out += static_cast<char>(0xE0 | (c >> 12));
+      out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+      out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+  }
+  return out;
+}
+
+JsonObject OpToJson(const PanelOp& op) {
   return std::visit(OpVisitor{}, op);
 }
 
-QJsonObject WindowToJson(const MainWindow& window, const std::vector<QueryRecord>& queries) {
+JsonObject WindowToJson(const WindowFacts& window, const std::vector<QueryRecord>& queries) {
   FormState& form = Form();
-  QJsonObject root;
-  root["caption"] = window.windowTitle();
-  root["client_size"] = Ints({window.width(), window.height()});
+  JsonObject root;
+  root["caption"] = window.captionUtf8;
+  root["client_size"] = JsonInts({window.clientWidth, window.clientHeight});
 
-  QJsonArray controls;
+  static constexpr const char* kKinds[] = {"DrawPanel", "PicBox", "SuperBtn", "EditBox",
+                                           "TransLabel"};
+  JsonArray controls;
   for (const ControlSpec& spec : FormControlsTable()) {
-    const char* kinds[] = {"DrawPanel", "PicBox", "SuperBtn", "EditBox", "TransLabel"};
-    controls.append(QJsonObject{{"name", Utf(spec.name)},
-                                {"kind", kinds[static_cast<int>(spec.kind)]},
-                                {"parent", Utf(spec.parent)},
-                                {"rect", Ints({spec.left, spec.top, spec.width, spec.height})}});
+    controls.emplace_back(
+        JsonObject{{"name", Utf(spec.name)},
+                   {"kind", kKinds[static_cast<int>(spec.kind)]},
+                   {"parent", Utf(spec.parent)},
+                   {"rect", JsonInts({spec.left, spec.top, spec.width, spec.height})}});
   }
   root["controls"] = controls;
-  root["search_text"] = FromGbk(form.searchBox.Get());
-  root["title_label"] = FromGbk(form.titleLabel.Get());
-  root["region_label"] = FromGbk(form.regionLabel.Get());
-  root["tooltip"] = FromGbk(form.tooltip.Get());
+  root["search_text"] = Utf8FromGbk(form.searchBox.Get());
+  root["title_label"] = Utf8FromGbk(form.titleLabel.Get());
+  root["region_label"] = Utf8FromGbk(form.regionLabel.Get());
+  root["tooltip"] = Utf8FromGbk(form.tooltip.Get());
   root["city_slots"] = Texts(CitySlots);
   root["nearby_conditions"] = Texts(NearbyConditions);
 
-  QJsonArray queryArray;
+  JsonArray queryArray;
   for (const QueryRecord& query : queries) {
-    QJsonObject start;
+    JsonObject start;
     for (const auto& [panel, index] : query.start)
-      start[Utf(panel)] = index;
-    queryArray.append(QJsonObject{{"city", FromGbk(query.city)}, {"start", start}});
+      start[panel] = index;
+    queryArray.emplace_back(JsonObject{{"city", Utf8FromGbk(query.city)}, {"start", start}});
   }
   root["queries"] = queryArray;
 
-  QJsonObject panels;
+  JsonObject panels;
   for (const NamedPanel& named : NamedPanels(form)) {
-    QJsonArray ops;
+    JsonArray ops;
     for (const PanelOp& op : named.panel->Ops())
-      ops.append(OpToJson(op));
+      ops.emplace_back(OpToJson(op));
     panels[Utf(named.name)] = ops;
   }
   root["panels"] = panels;
 
-  // Read back from what the window exposes to assistive technology, as a screen reader would.
-  QJsonObject accessible;
-  for (const NamedPanel& named : NamedPanels(form)) {
-    QWidget* view = window.Control(named.name);
-    QAccessibleInterface* face = view ? QAccessible::queryAccessibleInterface(view) : nullptr;
-    if (face == nullptr)
-      continue;
-    QJsonObject entry{{"name", face->text(QAccessible::Name)},
-                      {"description", face->text(QAccessible::Description)}};
-    if (face->role() == QAccessible::List) {
-      QJsonArray items;
-      for (int i = 0; i < face->childCount(); ++i) {
-        if (QAccessibleInterface* item = face->child(i))
-          items.append(item->text(QAccessible::Name));
-      }
+  // What the window exposes to assistive technology, as the platform's view read it back.
+  JsonObject accessible;
+  for (const AccessibleFacts& panel : window.accessible) {
+    JsonObject entry{{"name", panel.name}, {"description", panel.description}};
+    if (panel.items) {
+      JsonArray items;
+      for (const std::string& item : *panel.items)
+        items.emplace_back(item);
       entry["items"] = items;
     }
-    accessible[Utf(named.name)] = entry;
+    accessible[panel.control] = entry;
   }
   root["accessible"] = accessible;
   return root;

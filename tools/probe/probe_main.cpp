@@ -1,5 +1,4 @@
-// qingchuang-probe --portal HOST[:PORT] --run-dir DIR --out DIR [--http-timeout SECONDS]
-//                  [--read-timeout-ms MS] [--query-budget-ms MS] [ACTION ...]
+// qingchuang-probe: see probe_options.h for its command line.
 #include <QApplication>
 #include <cstdio>
 #include <string>
@@ -10,17 +9,14 @@
 int main(int argc, char** argv) {
   qc::ProbeOptions options;
   std::string error;
-  if (!qc::ParseProbeArguments(argc, argv, options, error)) {
-    std::fprintf(stderr, "%s\n", error.c_str());
-    std::fprintf(stderr,
-                 "usage: qingchuang-probe --portal HOST[:PORT] --run-dir DIR --out DIR\n"
-                 "                        [--http-timeout SECONDS] [--read-timeout-ms MS]\n"
-                 "                        [--query-budget-ms MS] [ACTION ...]\n"
-                 "actions: type=TEXT key=enter key=escape key=a click-search press=X,Y move=X,Y\n"
-                 "         snap=NAME strip\n");
+  if (!qc::ParseProbeArguments(std::vector<std::string>(argv, argv + argc), options, error)) {
+    std::fprintf(stderr, "%s\n%s", error.c_str(), qc::kProbeUsage);
     return 2;
   }
   qc::UseHeadlessPlatform();
+  // The screen's ratio is the toolkit's to apply, before the application exists.
+  if (options.scale != 1.0)
+    qputenv("QT_SCALE_FACTOR", QByteArray::number(options.scale));
   QApplication app(argc, argv);
   return qc::RunProbe(options);
 }

@@ -1,16 +1,11 @@
 #include "probe/probe_run.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QApplication>
-#include <QDir>
-#include <QFile>
-#include <QJsonDocument>
 #include <QKeyEvent>
 #include <QMouseEvent>
-#include <algorithm>
 #include <cstdio>
-#include <cstdlib>
-#include <filesystem>
 
 #include "app/gbk_unicode.h"
 #include "app/main_window.h"
@@ -18,55 +13,42 @@
 #include "app/search_box.h"
 #include "app/startup.h"
 #include "app/transfer_wait.h"
-#include "drawing/icon_strip.h"
-#include "primitives/files.h"
-#include "primitives/native_path.h"
-#include "probe/probe_json.h"
+#include "probe/probe_session.h"
 #include "program/form_state.h"
-#include "program/globals.h"
 #include "program/startup.h"
-#include "query/http_get.h"
-#include "query/portal_host.h"
-#include "query/query_budget.h"
-#include "query/query_observer.h"
 #include "query/transfer_waiter.h"
 
 namespace qc {
 namespace {
 
-// Notes where each query began in every panel's record.
-class QueryLog : public QueryObserver {
- public:
-  void QueryStarted(const Text& city) override {
-    QueryRecord record{city, {}};
-    for (const NamedPanel& named : NamedPanels(Form())) {
-      record.start.emplace_back(std::string(named.name),
-                                static_cast<int>(named.panel->Ops().size()));
-    }
-    queries.push_back(std::move(record));
-  }
-  void QueryFinished() override {}
-  std::vector<QueryRecord> queries;
-};
-
 void Settle() {
   QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
 }
 
-bool WriteSnapshot(const MainWindow& window, const QueryLog& log, const QString& dir,
-                   const QString& name) {
+void WriteSnapshot(const MainWindow& window, const QueryLog& log, const ProbeOptions& options,
+                   const std::string& name) {
   Settle();
   const QImage image = const_cast<MainWindow&>(window).grab().toImage();
-  image.save(dir + "/" + name + ".png");
-  QFile json(dir + "/" + name + ".json");
-  if (!json.open(QIODevice::WriteOnly | QIODevice::Truncate))
-    return false;
-  json.write(QJsonDocument(WindowToJson(window, log.queries)).toJson(QJsonDocument::Indented));
-  return true;
-}
-
-bool ParsePoint(const std::string& text, int& x, int& y) {
-  return std::sscanf(text.c_str(), "%d,%d", &x, &y) == 2;
+  image.save(QString::fromStdString(options.outDir + "/" + name + ".png"));
+  WindowFacts facts{window.windowTitle().toStdString(), window.width(), window.height(), {}};
+  // Read back from what the window exposes to assistive technology, as a screen reader would.
+  for (const NamedPanel& named : NamedPanels(Form())) {
+    QWidget* view = window.Control(named.name);
+    QAccessibleInterface* face = view ? QAccessible::queryAccessibleInterface(view) : nullptr;
+    if (face == nullptr)
+      continue;
+    AccessibleFacts panel{std::string(named.name), face->text(QAccessible::Name).toStdString(),
+                          face->text(QAccessible::Description).toStdString(), std::nullopt};
+    if (face->role() == QAccessible::List) {
+      panel.items.emplace();
+      for (int i = 0; i < face->childCount(); ++i) {
+        if (QAccessibleInterface* item = face->child(i))
+          panel.items->push_back(item->text(QAccessible::Name).toStdString());
+      }
+    }
+    facts.accessible.push_back(std::move(panel));
+  }
+  WriteViewJson(options, name, facts, log);
 }
 
 void SendKey(QWidget* target, int key, const QString& text) {
@@ -84,90 +66,10 @@ void SendMouse(PanelView* view, QEvent::Type type, int x, int y) {
   QApplication::sendEvent(view, &event);
 }
 
-// A positive whole number, or false.
-bool ParsePositive(const std::string& text, long& value) {
-  char* end = nullptr;
-  value = std::strtol(text.c_str(), &end, 10);
-  return !text.empty() && *end == '\0' && value > 0;
-}
-
 }  // namespace
 
-bool ParseProbeArguments(int argc, char** argv, ProbeOptions& options, std::string& error) {
-  for (int i = 1; i < argc; ++i) {
-    const std::string arg = argv[i];
-    auto value = [&](std::string& into) {
-      if (i + 1 >= argc)
-        return false;
-      into = argv[++i];
-      return true;
-    };
-    if (arg == "--portal") {
-      if (!value(options.portal))
-        break;
-    } else if (arg == "--run-dir") {
-      if (!value(options.runDir))
-        break;
-    } else if (arg == "--out") {
-      if (!value(options.outDir))
-        break;
-    } else if (arg == "--http-timeout" || arg == "--read-timeout-ms" ||
-               arg == "--query-budget-ms") {
-      std::string number;
-      if (!value(number))
-        break;
-      long& into = arg == "--http-timeout"      ? options.httpTimeoutSeconds
-                   : arg == "--read-timeout-ms" ? options.readTimeoutMilliseconds
-                                                : options.queryBudgetMilliseconds;
-      if (!ParsePositive(number, into)) {
-        error = arg + " wants a positive whole number";
-        return false;
-      }
-    } else if (arg.rfind("--", 0) == 0) {
-      error = "unknown option " + arg;
-      return false;
-    } else {
-      options.actions.push_back(arg);
-    }
-  }
-  if (options.portal.empty() || options.runDir.empty() || options.outDir.empty()) {
-    error = "--portal, --run-dir and --out are required";
-    return false;
-  }
-  // Resolved before the run directory becomes the current one, which would change what a
-  // relative path names.
-  std::error_code ignored;
-  options.runDir = std::filesystem::absolute(options.runDir, ignored).string();
-  options.outDir = std::filesystem::absolute(options.outDir, ignored).string();
-  return true;
-}
-
 int RunProbe(const ProbeOptions& options) {
-  std::error_code ignored;
-  std::filesystem::create_directories(options.runDir, ignored);
-  std::filesystem::create_directories(options.outDir, ignored);
-  const QString out = QString::fromStdString(options.outDir);
-
-  SetPortalHost(options.portal);
-  if (options.httpTimeoutSeconds > 0) {
-    HttpLimits limits = CurrentHttpLimits();
-    limits.transferTimeoutSeconds = options.httpTimeoutSeconds;
-    limits.connectTimeoutSeconds = std::min(10L, options.httpTimeoutSeconds);
-    SetHttpLimits(limits);
-  }
-  if (options.readTimeoutMilliseconds > 0) {
-    HttpLimits limits = CurrentHttpLimits();
-    limits.inactivityTimeoutMilliseconds = options.readTimeoutMilliseconds;
-    SetHttpLimits(limits);
-  }
-  if (options.queryBudgetMilliseconds > 0)
-    SetQueryBudget(std::chrono::milliseconds(options.queryBudgetMilliseconds));
-  OverrideProgramDirectory(TextPath(std::filesystem::absolute(options.runDir)));
-
-  CreateGlobals();
-  CreateForm();
-  for (const NamedPanel& named : NamedPanels(Form()))
-    named.panel->SetRecording(Recording::On);
+  BeginProbeSession(options);
   int status = 0;
   {
     MainWindow window(Form());
@@ -201,15 +103,9 @@ int RunProbe(const ProbeOptions& options) {
       } else if (action.rfind("move=", 0) == 0 && ParsePoint(action.substr(5), x, y)) {
         SendMouse(window.FollowedPanelView(), QEvent::MouseMove, x, y);
       } else if (action.rfind("snap=", 0) == 0) {
-        WriteSnapshot(window, log, out, QString::fromStdString(action.substr(5)));
+        WriteSnapshot(window, log, options, action.substr(5));
       } else if (action == "strip") {
-        for (int i = 0; i < 54; ++i) {
-          const Bytes bmp = StripIcon(IconStrip(), i, Rgb(0xFFFFFF));
-          QFile file(out + QString::asprintf("/strip-%02d.bmp", i));
-          if (file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-            file.write(reinterpret_cast<const char*>(bmp.data()), static_cast<qint64>(bmp.size()));
-          }
-        }
+        WriteStrip(options);
       } else {
         std::fprintf(stderr, "qingchuang-probe: unknown action %s\n", action.c_str());
         status = 2;
@@ -217,18 +113,12 @@ int RunProbe(const ProbeOptions& options) {
       }
       Settle();
     }
-    WriteSnapshot(window, log, out, "final");
+    WriteSnapshot(window, log, options, "final");
     window.close();
     SetQueryObserver(nullptr);
     SetTransferWaiter(nullptr);
   }
-  ReleaseGlobals();
-  QFile exitFile(out + "/exit.json");
-  if (exitFile.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-    exitFile.write(
-        QJsonDocument(QJsonObject{{"globals_released", GlobalsReleaseCount()}}).toJson());
-  }
-  DestroyForm();
+  EndProbeSession(options);
   return status;
 }
 

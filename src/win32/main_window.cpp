@@ -1,0 +1,204 @@
+#include "win32/main_window.h"
+
+#include <commctrl.h>
+
+#include "program/form_table.h"
+#include "program/search_entry.h"
+#include "win32/busy_pointer.h"
+#include "win32/followed_tooltip.h"
+#include "win32/gbk_wide.h"
+#include "win32/panel_window.h"
+#include "win32/pic_box.h"
+#include "win32/search_edit.h"
+#include "win32/super_button.h"
+#include "win32/trans_label.h"
+#include "win32/window_class.h"
+
+namespace qc::win32 {
+namespace {
+
+constexpr wchar_t kClassName[] = L"QingchuangMainWindow";
+// The program icon's resource name (qingchuang.rc).
+constexpr wchar_t kIconName[] = L"DEFAULT_ICON";
+constexpr DWORD kStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN;
+
+HICON LoadProgramIcon(int size) {
+  return static_cast<HICON>(
+      LoadImageW(ModuleInstance(), kIconName, IMAGE_ICON, size, size, LR_DEFAULTCOLOR));
+}
+
+DrawPanel& PanelOfSpec(FormState& form, std::string_view name) {
+  for (const NamedPanel& named : NamedPanels(form)) {
+    if (named.name == name)
+      return *named.panel;
+  }
+  return form.followedPanel;
+}
+
+}  // namespace
+
+MainWindow::MainWindow(FormState& form)
+    : form_(form),
+      background_(kWindowPicture),
+      bigIcon_(LoadProgramIcon(GetSystemMetrics(SM_CXICON))),
+      smallIcon_(LoadProgramIcon(GetSystemMetrics(SM_CXSMICON))) {
+  RegisterWindowClassOnce(kClassName, WindowProcedureOf<MainWindow>,
+                          LoadCursorW(nullptr, IDC_ARROW), bigIcon_.get(), smallIcon_.get());
+  // The form's stored place is not used: the creation handler centres the window.
+  CreateWindowExW(0, kClassName, L"", kStyle, CW_USEDEFAULT, CW_USEDEFAULT, kWindowWidth,
+                  kWindowHeight, nullptr, nullptr, ModuleInstance(), this);
+  SendMessageW(hwnd_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(bigIcon_.get()));
+  SendMessageW(hwnd_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(smallIcon_.get()));
+  CreateControls();
+  form_.caption.SetChangedCallback(
+      [this](const Text& text) { SetWindowTextW(hwnd_, WideFromGbk(text).c_str()); });
+  form_.tooltip.SetChangedCallback(
+      [this](const Text& text) { tooltip_->SetText(WideFromGbk(text)); });
+}
+
+MainWindow::~MainWindow() {
+  form_.caption.SetChangedCallback(nullptr);
+  form_.tooltip.SetChangedCallback(nullptr);
+  form_.titleLabel.SetChangedCallback(nullptr);
+  form_.regionLabel.SetChangedCallback(nullptr);
+  tooltip_.reset();
+  if (hwnd_ != nullptr)
+    DestroyWindow(hwnd_);
+}
+
+void MainWindow::CreateControls() {
+  // Parents come after their children in the form, so the controls are made from the end.
+  const auto table = FormControlsTable();
+  for (auto it = table.rbegin(); it != table.rend(); ++it) {
+    const ControlSpec& spec = *it;
+    HWND parent = spec.parent == kWindowName ? hwnd_ : Control(spec.parent);
+    HWND window = nullptr;
+    switch (spec.kind) {
+      case ControlKind::PicBox:
+        window = picBoxes_.emplace_back(std::make_unique<PicBox>(spec, parent))->hwnd();
+        break;
+      case ControlKind::SuperBtn: {
+        std::function<void()> onClick;
+        // The three decorative buttons have no handler.
+        if (spec.name == "超级按钮_搜索")
+          onClick = [] { RunSearch(); };
+        window = buttons_.emplace_back(std::make_unique<SuperBtn>(spec, parent, onClick))->hwnd();
+        break;
+      }
+      case ControlKind::EditBox:
+        searchEdit_ = std::make_unique<SearchEdit>(spec, form_.searchBox, parent);
+        window = searchEdit_->hwnd();
+        break;
+      case ControlKind::TransLabel: {
+        TextValue& value = spec.name == "透明标签1" ? form_.titleLabel : form_.regionLabel;
+        TransLabel* label = labels_.emplace_back(std::make_unique<TransLabel>(spec, parent)).get();
+        label->SetText(WideFromGbk(value.Get()));
+        value.SetChangedCallback([label](const Text& text) { label->SetText(WideFromGbk(text)); });
+        window = label->hwnd();
+        break;
+      }
+      case ControlKind::DrawPanel: {
+        DrawPanel& panel = PanelOfSpec(form_, spec.name);
+        const PointerEvents pointer =
+            &panel == &form_.followedPanel ? PointerEvents::Followed : PointerEvents::Ignored;
+        window = panels_.emplace_back(std::make_unique<PanelWindow>(spec, panel, pointer, parent))
+                     ->hwnd();
+        break;
+      }
+    }
+    controls_.emplace(std::string(spec.name), window);
+  }
+  // Earlier controls of the form lie above later ones.
+  for (auto it = table.rbegin(); it != table.rend(); ++it) {
+    SetWindowPos(Control(it->name), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  }
+  tooltip_ = std::make_unique<FollowedTooltip>(hwnd_, Control("画板_关注"));
+}
+
+HWND MainWindow::Control(std::string_view name) const {
+  auto it = controls_.find(name);
+  return it == controls_.end() ? nullptr : it->second;
+}
+
+void MainWindow::FixSizeCentreAndShow() {
+  // The frame is sized for the 698 x 489 client area the controls fill. With the classic frame
+  // (3-pixel borders, 22-pixel caption) that is the 704 x 517 window of the form; where the
+  // system draws a thinner or thicker frame (Wine's caption is 19 pixels) the client area stays
+  // the same and the frame follows.
+  RECT frame{0, 0, kClientWidth, kClientHeight};
+  AdjustWindowRectEx(&frame, kStyle, FALSE, 0);
+  const int width = frame.right - frame.left;
+  const int height = frame.bottom - frame.top;
+  // The place is the centre of the work area of the window's screen.
+  MONITORINFO monitor{};
+  monitor.cbSize = sizeof monitor;
+  GetMonitorInfoW(MonitorFromWindow(hwnd_, MONITOR_DEFAULTTOPRIMARY), &monitor);
+  const RECT& work = monitor.rcWork;
+  const int left = work.left + (work.right - work.left - width) / 2;
+  const int top = work.top + (work.bottom - work.top - height) / 2;
+  SetWindowPos(hwnd_, nullptr, left, top, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
+  ShowWindow(hwnd_, SW_SHOW);
+  UpdateWindow(hwnd_);
+  SetFocus(searchEdit_->hwnd());
+}
+
+LRESULT MainWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_PAINT: {
+      PaintScope paint(hwnd_);
+      OnPaint(paint.dc());
+      return 0;
+    }
+    case WM_PRINTCLIENT:
+      OnPaint(reinterpret_cast<HDC>(wParam));
+      return 0;
+    case WM_ERASEBKGND:
+      return 1;
+    case WM_SETCURSOR:
+      if (ShowBusyPointerIfQueryRuns())
+        return TRUE;
+      break;
+    case WM_COMMAND:
+      OnCommand(wParam, lParam);
+      return 0;
+    case WM_CTLCOLOREDIT:
+      if (searchEdit_ && reinterpret_cast<HWND>(lParam) == searchEdit_->hwnd())
+        return reinterpret_cast<LRESULT>(
+            searchEdit_->OnControlColour(reinterpret_cast<HDC>(wParam)));
+      break;
+    case WM_KEYDOWN:
+      if (wParam == VK_ESCAPE) {
+        PostMessageW(hwnd_, WM_CLOSE, 0, 0);
+        return 0;
+      }
+      break;
+    case WM_DESTROY:
+      PostQuitMessage(0);
+      return 0;
+  }
+  return DefWindowProcW(hwnd_, message, wParam, lParam);
+}
+
+void MainWindow::OnPaint(HDC dc) {
+  RECT client{};
+  GetClientRect(hwnd_, &client);
+  FillRect(dc, &client, GetSysColorBrush(COLOR_BTNFACE));
+  background_.DrawStretched(dc, client);
+}
+
+void MainWindow::OnCommand(WPARAM wParam, LPARAM lParam) {
+  if (searchEdit_ && reinterpret_cast<HWND>(lParam) == searchEdit_->hwnd() &&
+      HIWORD(wParam) == EN_CHANGE)
+    searchEdit_->OnChanged();
+}
+
+int RunMessageLoop() {
+  MSG message{};
+  while (GetMessageW(&message, nullptr, 0, 0) > 0) {
+    TranslateMessage(&message);
+    DispatchMessageW(&message);
+  }
+  return static_cast<int>(message.wParam);
+}
+
+}  // namespace qc::win32

@@ -1,0 +1,64 @@
+#pragma once
+// 窗口: the program's one window, built from the form table over the live form state. A fixed
+// frame with the system menu and a minimise button, no maximise button, centred on its screen;
+// Escape in the search box closes it, and closing it ends the message loop.
+
+#include <windows.h>
+
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "program/form_state.h"
+#include "program/startup.h"
+#include "win32/form_picture.h"
+#include "win32/handles.h"
+
+namespace qc::win32 {
+
+class PicBox;
+class SuperBtn;
+class TransLabel;
+class PanelWindow;
+class SearchEdit;
+class FollowedTooltip;
+
+class MainWindow : public MainWindowShell {
+ public:
+  explicit MainWindow(FormState& form);
+  ~MainWindow() override;
+  MainWindow(const MainWindow&) = delete;
+  MainWindow& operator=(const MainWindow&) = delete;
+
+  HWND hwnd() const { return hwnd_; }
+  // A control's window by its form name ("画板_关注", "编辑框_搜索", ...); nullptr for others.
+  HWND Control(std::string_view name) const;
+  void FixSizeCentreAndShow() override;
+
+  LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
+  HWND hwnd_ = nullptr;
+
+ private:
+  void CreateControls();
+  void OnPaint(HDC dc);
+  void OnCommand(WPARAM wParam, LPARAM lParam);
+
+  FormState& form_;
+  FormPicture background_;
+  UniqueIcon bigIcon_;
+  UniqueIcon smallIcon_;
+  std::vector<std::unique_ptr<PicBox>> picBoxes_;
+  std::vector<std::unique_ptr<SuperBtn>> buttons_;
+  std::vector<std::unique_ptr<TransLabel>> labels_;
+  std::vector<std::unique_ptr<PanelWindow>> panels_;
+  std::unique_ptr<SearchEdit> searchEdit_;
+  std::unique_ptr<FollowedTooltip> tooltip_;
+  std::map<std::string, HWND, std::less<>> controls_;
+};
+
+// Runs the message loop until the window is closed; returns the exit code.
+int RunMessageLoop();
+
+}  // namespace qc::win32

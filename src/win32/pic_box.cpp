@@ -1,0 +1,50 @@
+#include "win32/pic_box.h"
+
+#include "win32/busy_pointer.h"
+#include "win32/window_class.h"
+
+namespace qc::win32 {
+namespace {
+constexpr wchar_t kClassName[] = L"QingchuangPicBox";
+}
+
+PicBox::PicBox(const ControlSpec& spec, HWND parent)
+    : picture_(spec.picture), mode_(spec.pictureMode) {
+  RegisterWindowClassOnce(kClassName, WindowProcedureOf<PicBox>, LoadCursorW(nullptr, IDC_ARROW));
+  CreateWindowExW(WS_EX_CONTROLPARENT, kClassName, L"",
+                  WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN, spec.left, spec.top,
+                  spec.width, spec.height, parent, nullptr, ModuleInstance(), this);
+}
+
+LRESULT PicBox::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_PAINT: {
+      PaintScope paint(hwnd_);
+      OnPaint(paint.dc());
+      return 0;
+    }
+    case WM_PRINTCLIENT:
+      OnPaint(reinterpret_cast<HDC>(wParam));
+      return 0;
+    case WM_ERASEBKGND:
+      return 1;
+    case WM_SETCURSOR:
+      if (ShowBusyPointerIfQueryRuns())
+        return TRUE;
+      break;
+    case WM_COMMAND:
+    case WM_CTLCOLOREDIT:
+      // The search box and the buttons sit on picture boxes; the main window answers for them.
+      return SendMessageW(GetParent(hwnd_), message, wParam, lParam);
+  }
+  return DefWindowProcW(hwnd_, message, wParam, lParam);
+}
+
+void PicBox::OnPaint(HDC dc) {
+  RECT client{};
+  GetClientRect(hwnd_, &client);
+  FillRect(dc, &client, GetSysColorBrush(COLOR_BTNFACE));
+  picture_.DrawInBox(dc, mode_, client.right, client.bottom);
+}
+
+}  // namespace qc::win32

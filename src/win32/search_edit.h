@@ -1,0 +1,41 @@
+#pragma once
+// 编辑框_搜索: the system's single-line EDIT control, so typing and the input method work as in
+// any Windows program. Its text feeds the form state; Enter reaches OnSearchKeyPressed (a
+// single-line box keeps Enter for itself), Escape closes the window, Tab moves the focus.
+
+#include <windows.h>
+
+#include "program/form_state.h"
+#include "program/form_table.h"
+#include "win32/handles.h"
+
+namespace qc::win32 {
+
+class SearchEdit {
+ public:
+  SearchEdit(const ControlSpec& spec, TextValue& value, HWND parent);
+  ~SearchEdit();
+  SearchEdit(const SearchEdit&) = delete;
+  SearchEdit& operator=(const SearchEdit&) = delete;
+  HWND hwnd() const { return hwnd_; }
+
+  // EN_CHANGE: the text the user typed goes into the form state.
+  void OnChanged();
+  // WM_CTLCOLOREDIT: the box's colours.
+  HBRUSH OnControlColour(HDC dc) const;
+
+ private:
+  static LRESULT CALLBACK SubclassProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam,
+                                            UINT_PTR id, DWORD_PTR data);
+  LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
+  void ShowText(const Text& text);
+
+  TextValue& value_;
+  HWND hwnd_ = nullptr;
+  UniqueFont font_;
+  UniqueBrush background_;
+  COLORREF textColour_;
+  bool settingText_ = false;
+};
+
+}  // namespace qc::win32

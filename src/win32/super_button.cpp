@@ -1,0 +1,119 @@
+#include "win32/super_button.h"
+
+#include <windowsx.h>
+
+#include "win32/busy_pointer.h"
+#include "win32/handles.h"
+#include "win32/window_class.h"
+
+namespace qc::win32 {
+namespace {
+constexpr wchar_t kClassName[] = L"QingchuangSuperBtn";
+}
+
+SuperBtn::SuperBtn(const ControlSpec& spec, HWND parent, std::function<void()> onClick)
+    : picture_(spec.picture), onClick_(std::move(onClick)) {
+  picture_.MakeTransparent(spec.transparentColour);
+  RegisterWindowClassOnce(kClassName, WindowProcedureOf<SuperBtn>, LoadCursorW(nullptr, IDC_ARROW));
+  const DWORD tabStop = spec.tabStop ? WS_TABSTOP : 0;
+  CreateWindowExW(0, kClassName, L"", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | tabStop, spec.left,
+                  spec.top, spec.width, spec.height, parent, nullptr, ModuleInstance(), this);
+}
+
+LRESULT SuperBtn::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_PAINT: {
+      PaintScope paint(hwnd_);
+      OnPaint(paint.dc());
+      return 0;
+    }
+    case WM_PRINTCLIENT:
+      OnPaint(reinterpret_cast<HDC>(wParam));
+      return 0;
+    case WM_ERASEBKGND:
+      return 1;
+    case WM_SETCURSOR:
+      if (ShowBusyPointerIfQueryRuns())
+        return TRUE;
+      break;
+    case WM_MOUSEMOVE:
+      OnMouseMove();
+      return 0;
+    case WM_MOUSELEAVE:
+      hover_ = false;
+      InvalidateRect(hwnd_, nullptr, FALSE);
+      return 0;
+    case WM_LBUTTONDOWN:
+      pressed_ = true;
+      SetCapture(hwnd_);
+      InvalidateRect(hwnd_, nullptr, FALSE);
+      return 0;
+    case WM_LBUTTONUP:
+      OnLeftUp(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
+      return 0;
+    case WM_CAPTURECHANGED:
+      pressed_ = false;
+      InvalidateRect(hwnd_, nullptr, FALSE);
+      return 0;
+    case WM_KEYDOWN:
+      // The buttons do not take Escape either: it closes the window.
+      if (wParam == VK_ESCAPE) {
+        PostMessageW(GetAncestor(hwnd_, GA_ROOT), WM_CLOSE, 0, 0);
+        return 0;
+      }
+      break;
+    case WM_KEYUP:
+      if (wParam == VK_SPACE) {
+        Click();
+        return 0;
+      }
+      break;
+  }
+  return DefWindowProcW(hwnd_, message, wParam, lParam);
+}
+
+void SuperBtn::OnPaint(HDC dc) {
+  RECT client{};
+  GetClientRect(hwnd_, &client);
+  OffscreenCanvas canvas(dc, client.right, client.bottom);
+  PaintParentBackground(hwnd_, canvas.dc());
+  const int shift = pressed_ ? 1 : 0;
+  picture_.Draw(canvas.dc(), shift, shift);
+  if (hover_) {
+    // A flat button draws its border line only while the pointer is on it.
+    UniquePen pen(CreatePen(PS_SOLID, 1, RGB(0x7F, 0xA8, 0xD8)));
+    SelectScope selectPen(canvas.dc(), pen.get());
+    SelectScope selectBrush(canvas.dc(), GetStockObject(NULL_BRUSH));
+    Rectangle(canvas.dc(), 0, 0, client.right, client.bottom);
+  }
+  BitBlt(dc, 0, 0, client.right, client.bottom, canvas.dc(), 0, 0, SRCCOPY);
+}
+
+void SuperBtn::OnMouseMove() {
+  if (hover_)
+    return;
+  hover_ = true;
+  TRACKMOUSEEVENT track{sizeof track, TME_LEAVE, hwnd_, 0};
+  TrackMouseEvent(&track);
+  InvalidateRect(hwnd_, nullptr, FALSE);
+}
+
+void SuperBtn::OnLeftUp(int x, int y) {
+  const bool wasPressed = pressed_;
+  if (GetCapture() == hwnd_)
+    ReleaseCapture();
+  pressed_ = false;
+  InvalidateRect(hwnd_, nullptr, FALSE);
+  RECT client{};
+  GetClientRect(hwnd_, &client);
+  const POINT at{x, y};
+  if (wasPressed && PtInRect(&client, at))
+    Click();
+}
+
+void SuperBtn::Click() {
+  if (onClick_)
+    onClick_();
+}
+
+}  // namespace qc::win32

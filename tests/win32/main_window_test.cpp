@@ -1,0 +1,239 @@
+// The Win32 window as the form lays it out, and the paths from its controls into the program:
+// texts in both directions, Enter and Escape in the search box, the pointer on 画板_关注.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <commctrl.h>
+
+#include <vector>
+
+#include "primitives/files.h"
+#include "primitives/native_path.h"
+#include "program/form_state.h"
+#include "program/form_table.h"
+#include "program/globals.h"
+#include "program/startup.h"
+#include "query/portal_host.h"
+#include "query/query_observer.h"
+#include "support/gbk_literal.h"
+#include "support/test_folder.h"
+#include "win32/graphics_session.h"
+#include "win32/main_window.h"
+
+namespace qc::win32 {
+namespace {
+
+using test::Gbk;
+
+void Pump() {
+  MSG message{};
+  while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+    if (message.message == WM_QUIT)
+      continue;
+    TranslateMessage(&message);
+    DispatchMessageW(&message);
+  }
+}
+
+std::wstring TextOf(HWND window) {
+  wchar_t buffer[512] = {};
+  GetWindowTextW(window, buffer, 512);
+  return buffer;
+}
+
+RECT RectInParent(HWND window) {
+  RECT rect{};
+  GetWindowRect(window, &rect);
+  MapWindowPoints(HWND_DESKTOP, GetParent(window), reinterpret_cast<POINT*>(&rect), 2);
+  return rect;
+}
+
+class QueriedCities : public QueryObserver {
+ public:
+  void QueryStarted(const Text& city) override { cities.push_back(city); }
+  void QueryFinished() override {}
+  std::vector<Text> cities;
+};
+
+class MainWindowTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    const INITCOMMONCONTROLSEX controls{sizeof controls, ICC_WIN95_CLASSES};
+    InitCommonControlsEx(&controls);
+  }
+  void SetUp() override {
+    // Nothing listens there: a query started by a key fails at once and changes nothing else.
+    SetPortalHost("127.0.0.1:1");
+    // Whatever a query writes goes into a folder of the test's own.
+    folder_ = test::FreshFolder("qc-win32-window");
+    OverrideProgramDirectory(TextPath(folder_));
+    RunDirectory = ProgramDirectory();
+    CreateGlobals();
+    CreateForm();
+    window_ = std::make_unique<MainWindow>(Form());
+    SetQueryObserver(&queried_);
+  }
+  void TearDown() override {
+    SetQueryObserver(nullptr);
+    window_.reset();
+    Pump();
+    DestroyForm();
+    ReleaseGlobals();
+    std::error_code ignored;
+    std::filesystem::remove_all(folder_, ignored);
+  }
+  HWND Control(const char* name) const { return window_->Control(name); }
+
+  std::filesystem::path folder_;
+  GraphicsSession graphics_;
+  std::unique_ptr<MainWindow> window_;
+  QueriedCities queried_;
+};
+
+TEST_F(MainWindowTest, AFixedFrameAroundTheClientAreaTheControlsFill) {
+  window_->FixSizeCentreAndShow();
+  RECT client{};
+  GetClientRect(window_->hwnd(), &client);
+  EXPECT_EQ(client.right, kClientWidth);
+  EXPECT_EQ(client.bottom, kClientHeight);
+  const LONG style = GetWindowLongW(window_->hwnd(), GWL_STYLE);
+  EXPECT_TRUE(style & WS_SYSMENU);
+  EXPECT_TRUE(style & WS_MINIMIZEBOX);
+  EXPECT_FALSE(style & WS_MAXIMIZEBOX) << "the window cannot be maximised";
+  EXPECT_FALSE(style & WS_THICKFRAME) << "the window cannot be resized";
+  EXPECT_TRUE(IsWindowVisible(window_->hwnd()));
+}
+
+TEST_F(MainWindowTest, EveryControlSitsWhereTheFormPutsIt) {
+  for (const ControlSpec& spec : FormControlsTable()) {
+    HWND control = Control(std::string(spec.name).c_str());
+    ASSERT_NE(control, nullptr) << spec.name;
+    if (spec.kind == ControlKind::EditBox)
+      continue;  // one line high in the middle of its place; checked below
+    const RECT rect = RectInParent(control);
+    EXPECT_EQ(rect.left, spec.left) << spec.name;
+    EXPECT_EQ(rect.top, spec.top) << spec.name;
+    EXPECT_EQ(rect.right - rect.left, spec.width) << spec.name;
+    EXPECT_EQ(rect.bottom - rect.top, spec.height) << spec.name;
+  }
+  const RECT edit = RectInParent(Control("编辑框_搜索"));
+  EXPECT_EQ(edit.left, 5);
+  EXPECT_GE(edit.top, 5);
+  EXPECT_LE(edit.bottom, 5 + 28);
+  // The followed panel's one-pixel edge lies outside its client area.
+  RECT followed{};
+  GetClientRect(Control("画板_关注"), &followed);
+  EXPECT_EQ(followed.right, 214);
+  EXPECT_EQ(followed.bottom, 398);
+  // The form's earlier controls lie above the later ones they overlap: the region line above
+  // the information panel.
+  HWND above = Control("透明标签2");
+  bool labelFirst = false;
+  for (HWND w = GetWindow(window_->hwnd(), GW_CHILD); w != nullptr; w = GetWindow(w, GW_HWNDNEXT)) {
+    if (w == above) {
+      labelFirst = true;
+      break;
+    }
+    if (w == Control("画板_信息"))
+      break;
+  }
+  EXPECT_TRUE(labelFirst);
+}
+
+TEST_F(MainWindowTest, TextsCrossIntoTheWindowThroughCodePage936) {
+  Form().caption.Set(kCaption);
+  EXPECT_EQ(TextOf(window_->hwnd()), L"晴窗 1.0   开窗见晴，天气一目了然");
+  Form().searchBox.Set(Gbk("岳阳"));
+  EXPECT_EQ(TextOf(Control("编辑框_搜索")), L"岳阳");
+  Form().searchBox.Set(Text());
+  EXPECT_EQ(TextOf(Control("编辑框_搜索")), L"");
+}
+
+TEST_F(MainWindowTest, WhatTheUserTypesReachesTheFormStateInGbk) {
+  SetWindowTextW(Control("编辑框_搜索"), L"北京 ");
+  EXPECT_EQ(Form().searchBox.Get(), Gbk("北京 "));
+  // A character GBK cannot hold becomes "?", as the Linux window turns it.
+  SetWindowTextW(Control("编辑框_搜索"), L"\uac00\uac01 1");
+  EXPECT_EQ(Form().searchBox.Get(), "?? 1");
+}
+
+TEST_F(MainWindowTest, EnterInTheSearchBoxQueriesItsTextAndOtherKeysDoNot) {
+  HWND edit = Control("编辑框_搜索");
+  // Text the program puts into the box leaves the caret after it, so a key typed next appends.
+  Form().searchBox.Set(Gbk("上海"));
+  SendMessageW(edit, WM_KEYDOWN, 'A', 1);
+  SendMessageW(edit, WM_CHAR, L'a', 1);
+  EXPECT_TRUE(queried_.cities.empty());
+  SendMessageW(edit, WM_KEYDOWN, VK_RETURN, 1);
+  SendMessageW(edit, WM_CHAR, L'\r', 1);
+  ASSERT_EQ(queried_.cities.size(), 1u);
+  EXPECT_EQ(queried_.cities[0], Gbk("上海a"));
+  // The query emptied the box, in the form and on the screen; the Enter itself typed nothing.
+  EXPECT_EQ(Form().searchBox.Get(), "");
+  EXPECT_EQ(TextOf(edit), L"");
+}
+
+TEST_F(MainWindowTest, TheSearchButtonQueriesAndTheDecorativeButtonsDoNot) {
+  Form().searchBox.SetFromView("abc");
+  for (const char* name : {"超级按钮1", "超级按钮2", "超级按钮3"}) {
+    SendMessageW(Control(name), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(3, 3));
+    SendMessageW(Control(name), WM_LBUTTONUP, 0, MAKELPARAM(3, 3));
+  }
+  EXPECT_TRUE(queried_.cities.empty());
+  HWND search = Control("超级按钮_搜索");
+  // A press released outside the button is no click.
+  SendMessageW(search, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(3, 3));
+  SendMessageW(search, WM_LBUTTONUP, 0, MAKELPARAM(200, 3));
+  EXPECT_TRUE(queried_.cities.empty());
+  SendMessageW(search, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(3, 3));
+  SendMessageW(search, WM_LBUTTONUP, 0, MAKELPARAM(3, 3));
+  ASSERT_EQ(queried_.cities.size(), 1u);
+  EXPECT_EQ(queried_.cities[0], "abc");
+}
+
+TEST_F(MainWindowTest, EscapeInTheSearchBoxClosesTheWindow) {
+  window_->FixSizeCentreAndShow();
+  HWND main = window_->hwnd();
+  SendMessageW(Control("编辑框_搜索"), WM_KEYDOWN, VK_ESCAPE, 1);
+  Pump();
+  EXPECT_FALSE(IsWindow(main));
+}
+
+TEST_F(MainWindowTest, PressesOnTheFollowedPanelSearchItsRowsInClientCoordinates) {
+  CitySlots.Set(1, Gbk("岳阳"));
+  HWND panel = Control("画板_关注");
+  // (0, 30) lies in no band: the column x = 0 belongs to no row.
+  SendMessageW(panel, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(0, 30));
+  EXPECT_TRUE(queried_.cities.empty());
+  SendMessageW(panel, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(1, 30));
+  ASSERT_EQ(queried_.cities.size(), 1u);
+  EXPECT_EQ(queried_.cities[0], Gbk("岳阳"));
+}
+
+TEST_F(MainWindowTest, TheFollowedPanelShowsTheHandPointerAndItsTooltipFollowsTheForm) {
+  HWND panel = Control("画板_关注");
+  SendMessageW(panel, WM_SETCURSOR, reinterpret_cast<WPARAM>(panel), MAKELPARAM(HTCLIENT, 0));
+  EXPECT_EQ(GetCursor(), LoadCursorW(nullptr, IDC_HAND));
+  HWND tip = nullptr;
+  for (HWND w = FindWindowExW(nullptr, nullptr, TOOLTIPS_CLASSW, nullptr); w != nullptr;
+       w = FindWindowExW(nullptr, w, TOOLTIPS_CLASSW, nullptr)) {
+    if (GetWindow(w, GW_OWNER) == window_->hwnd())
+      tip = w;
+  }
+  ASSERT_NE(tip, nullptr);
+  EXPECT_TRUE(GetWindowLongW(tip, GWL_STYLE) & TTS_NOPREFIX);
+  EXPECT_TRUE(GetWindowLongW(tip, GWL_STYLE) & TTS_ALWAYSTIP);
+  Form().tooltip.Set(Gbk("多云转小雨 & 风"));
+  wchar_t text[128] = {};
+  TTTOOLINFOW tool{};
+  tool.cbSize = sizeof tool;
+  tool.hwnd = window_->hwnd();
+  tool.uId = reinterpret_cast<UINT_PTR>(panel);
+  tool.lpszText = text;
+  SendMessageW(tip, TTM_GETTEXTW, 128, reinterpret_cast<LPARAM>(&tool));
+  EXPECT_STREQ(text, L"多云转小雨 & 风");
+}
+
+}  // namespace
+}  // namespace qc::win32
