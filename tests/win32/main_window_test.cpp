@@ -303,19 +303,22 @@ class FollowedRowsTest : public MainWindowTest {
   HWND list_ = nullptr;
 };
 
-TEST_F(FollowedRowsTest, TheRowsAreTheItemsOfAListBoxThatTabReachesAfterTheButtons) {
+TEST_F(FollowedRowsTest, TheRowsAreTheItemsOfAListBoxThatTabReachesAfterTheButtonsAndTheSearchBox) {
   ASSERT_NE(list_, nullptr);
   EXPECT_EQ(ItemsOf(list_), (std::vector<std::wstring>{L"岳阳", L"北京"}));
   EXPECT_EQ(TextOf(GetDlgItem(Control("画板_关注"), kPanelDescriptionId)), L"岳阳\n北京");
-  // From the search box, Tab passes the buttons and then comes to the rows.
+  // The form's order of tab stops, the rows last: from the search box round to it again.
   ASSERT_EQ(GetFocus(), Control("编辑框_搜索"));
   std::vector<HWND> visited;
-  for (int i = 0; i < 8 && GetFocus() != list_; ++i) {
+  for (int i = 0; i < 6; ++i) {
     Key(VK_TAB);
     visited.push_back(GetFocus());
   }
+  EXPECT_EQ(visited, (std::vector<HWND>{list_, Control("超级按钮_搜索"), Control("超级按钮3"),
+                                        Control("超级按钮2"), Control("超级按钮1"),
+                                        Control("编辑框_搜索")}));
+  Key(VK_TAB);
   ASSERT_EQ(GetFocus(), list_);
-  EXPECT_EQ(visited.size(), 5u) << "the four buttons come first";
   // Coming to the list, the keyboard stands on the first row.
   EXPECT_EQ(Current(), 0);
 }
@@ -364,14 +367,19 @@ TEST_F(FollowedRowsTest, TheFocusMarkIsPaintedOverThePanelsImageNeverIntoIt) {
   const RECT band = FollowedRowBand(1, 214);
   const PixelRows image = panel.Canvas().Rows();
   HDC dc = GetDC(window);
-  int marked = 0;
-  for (int x = band.left + 1; x < band.right - 1; ++x) {
-    const std::uint32_t p = image.At(x, band.top);
-    if (GetPixel(dc, x, band.top) != RGB((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF))
-      ++marked;
-  }
+  auto differing = [&](int y) {
+    int count = 0;
+    for (int x = band.left + 1; x < band.right - 1; ++x) {
+      const std::uint32_t p = image.At(x, y);
+      if (GetPixel(dc, x, y) != RGB((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF))
+        ++count;
+    }
+    return count;
+  };
+  EXPECT_GT(differing(band.top), 50);
+  // Above the band the screen shows the image as it is.
+  EXPECT_EQ(differing(band.top - 3), 0);
   ReleaseDC(window, dc);
-  EXPECT_GT(marked, 50);
 }
 
 }  // namespace
