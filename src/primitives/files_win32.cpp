@@ -162,7 +162,8 @@ bool CreateFolder(const Text& path) {
   return CreateDirectoryW(NativePath(path).c_str(), nullptr) != 0;
 }
 
-void RemoveAbandonedWrites(const Text& folder) {
+void RemoveAbandonedWrites(const Text& folder,
+                           const std::function<bool(const Text& name)>& isTarget) {
   if (!IsUsablePath(folder))
     return;
   const fs::path native = NativePath(folder);
@@ -174,9 +175,14 @@ void RemoveAbandonedWrites(const Text& folder) {
     // Only plain files: a folder or a link of that name is not one of ours.
     if (entry.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT))
       continue;
+    // The search also matches short 8.3 names; the long name decides. Only a writer that no
+    // longer runs has abandoned its file, and only a file beside one the caller writes is the
+    // program's own.
     const Text name = TextPath(fs::path(entry.cFileName));
     const std::optional<std::uint32_t> writer = WriterOfTemporary(name);
-    if (writer && *writer != GetCurrentProcessId() && ProcessHasEnded(*writer))
+    if (!writer || !isTarget(Text(TargetOfTemporary(name))))
+      continue;
+    if (*writer != GetCurrentProcessId() && ProcessHasEnded(*writer))
       DeleteFileW((native / entry.cFileName).c_str());
   } while (FindNextFileW(search.Get(), &entry));
 }

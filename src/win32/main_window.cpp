@@ -27,12 +27,12 @@ HICON LoadProgramIcon(int size) {
       LoadImageW(ModuleInstance(), kIconName, IMAGE_ICON, size, size, LR_DEFAULTCOLOR));
 }
 
-DrawPanel& PanelOfSpec(FormState& form, std::string_view name) {
+NamedPanel PanelOfSpec(FormState& form, std::string_view name) {
   for (const NamedPanel& named : NamedPanels(form)) {
     if (named.name == name)
-      return *named.panel;
+      return named;
   }
-  return form.followedPanel;
+  return NamedPanels(form).back();
 }
 
 }  // namespace
@@ -98,10 +98,12 @@ void MainWindow::CreateControls() {
         break;
       }
       case ControlKind::DrawPanel: {
-        DrawPanel& panel = PanelOfSpec(form_, spec.name);
+        const NamedPanel named = PanelOfSpec(form_, spec.name);
         const PointerEvents pointer =
-            &panel == &form_.followedPanel ? PointerEvents::Followed : PointerEvents::Ignored;
-        window = panels_.emplace_back(std::make_unique<PanelWindow>(spec, panel, pointer, parent))
+            named.panel == &form_.followedPanel ? PointerEvents::Followed : PointerEvents::Ignored;
+        window = panels_
+                     .emplace_back(std::make_unique<PanelWindow>(spec, *named.panel, named.heading,
+                                                                 pointer, parent))
                      ->hwnd();
         break;
       }

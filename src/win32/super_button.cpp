@@ -61,6 +61,14 @@ LRESULT SuperBtn::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         PostMessageW(GetAncestor(hwnd_, GA_ROOT), WM_CLOSE, 0, 0);
         return 0;
       }
+      // The window has no dialog manager: each control passes Tab on itself.
+      if (wParam == VK_TAB) {
+        HWND next =
+            GetNextDlgTabItem(GetAncestor(hwnd_, GA_ROOT), hwnd_, GetKeyState(VK_SHIFT) < 0);
+        if (next != nullptr)
+          SetFocus(next);
+        return 0;
+      }
       break;
     case WM_KEYUP:
       if (wParam == VK_SPACE) {

@@ -144,23 +144,39 @@ TEST_F(FilesTest, AbandonedWritesOfDeadWritersAreRemovedAndNothingElse) {
   ASSERT_NE(ended, 0u);
   const std::string dead = std::to_string(ended);
   const std::string alive = std::to_string(GetCurrentProcessId());
+  const std::string longName = std::string(240, 'x') + ".PNG";
   const std::vector<std::string> names = {
-      ".Configuration.ini.tmp-" + dead + "-0",  // abandoned
-      ".qing.PNG.tmp-" + dead + "-12",          // abandoned
-      ".qing.PNG.tmp-" + alive + "-3",          // a writer that still runs
-      ".notes.tmp-x-1",                         // not one of ours
-      "qing.PNG.tmp-" + dead + "-0",            // not hidden: not one of ours
+      ".Configuration.ini.tmp-" + dead + "-0",                               // abandoned
+      ".qing.PNG.tmp-" + dead + "-12",                                       // abandoned
+      "." + longName.substr(longName.size() - 200) + ".tmp-" + dead + "-1",  // abandoned
+      ".qing.PNG.tmp-" + alive + "-3",  // a writer that still runs
+      ".notes.txt.tmp-" + dead + "-0",  // not a file of ours
+      ".notes.tmp-x-1",                 // not a temporary name
+      "qing.PNG.tmp-" + dead + "-0",    // not hidden
       "Configuration.ini",
   };
   for (const std::string& name : names)
     Put(dir_ / name, "x");
-  fs::create_directory(dir_ / (".TP.tmp-" + dead + "-1"));  // a folder is never removed
-  RemoveAbandonedWrites(TextPath(dir_));
-  std::set<std::string> left(names.begin() + 2, names.end());
-  left.insert(".TP.tmp-" + dead + "-1");
+  fs::create_directory(dir_ / (".TP.PNG.tmp-" + dead + "-1"));  // a folder is never removed
+  const auto ours = [](const Text& name) {
+    return name == "Configuration.ini" || name.ends_with("PNG");
+  };
+  RemoveAbandonedWrites(TextPath(dir_), ours);
+  std::set<std::string> left(names.begin() + 3, names.end());
+  left.insert(".TP.PNG.tmp-" + dead + "-1");
   EXPECT_EQ(Entries(dir_), left);
-  RemoveAbandonedWrites("");
-  RemoveAbandonedWrites(At("missing"));
+  RemoveAbandonedWrites("", ours);
+  RemoveAbandonedWrites(At("missing"), ours);
+  // The target's name is matched in GBK, as the program names its files.
+  const std::string gbkTemporary = "." + Gbk("晴.PNG") + ".tmp-" + dead + "-2";
+  ASSERT_TRUE(WriteFileBytes(At(gbkTemporary), B("x")));
+  RemoveAbandonedWrites(TextPath(dir_), [](const Text& name) { return name == Gbk("晴.PNG"); });
+  EXPECT_FALSE(FileExists(At(gbkTemporary)));
+  EXPECT_EQ(Entries(dir_), left);
+  // What the writer leaves is known again: a long name's temporary file is named by its end.
+  Put(dir_ / longName, "icon");
+  EXPECT_TRUE(WriteFileBytes(At(longName), B("new")));
+  EXPECT_EQ(Slurp(dir_ / longName), "new");
 }
 
 }  // namespace

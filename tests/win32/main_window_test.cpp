@@ -6,8 +6,11 @@
 
 #include <commctrl.h>
 
+#include <cstdint>
 #include <vector>
 
+#include "drawing/panel_canvas.h"
+#include "drawing/pixel_rows.h"
 #include "primitives/files.h"
 #include "primitives/native_path.h"
 #include "program/form_state.h"
@@ -18,8 +21,10 @@
 #include "query/query_observer.h"
 #include "support/gbk_literal.h"
 #include "support/test_folder.h"
+#include "win32/followed_row_list.h"
 #include "win32/graphics_session.h"
 #include "win32/main_window.h"
+#include "win32/panel_window.h"
 
 namespace qc::win32 {
 namespace {
@@ -233,6 +238,148 @@ TEST_F(MainWindowTest, TheFollowedPanelShowsTheHandPointerAndItsTooltipFollowsTh
   tool.lpszText = text;
   SendMessageW(tip, TTM_GETTEXTW, 128, reinterpret_cast<LPARAM>(&tool));
   EXPECT_STREQ(text, L"多云转小雨 & 风");
+}
+
+// What the accessibility proxy of plain windows reads: the panel's text, its static child's
+// text, the items of its list box; read back here with the same calls the proxy makes.
+std::vector<std::wstring> ItemsOf(HWND list) {
+  std::vector<std::wstring> items;
+  const auto count = SendMessageW(list, LB_GETCOUNT, 0, 0);
+  for (LRESULT i = 0; i < count; ++i) {
+    wchar_t item[256] = {};
+    SendMessageW(list, LB_GETTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(item));
+    items.push_back(item);
+  }
+  return items;
+}
+
+TEST_F(MainWindowTest, EachPanelIsNamedAfterItsHeadingAndDescribedByItsTextsOnceTheChangesAreDone) {
+  const struct {
+    const char* name;
+    const wchar_t* heading;
+  } panels[] = {{"画板_主", L"今天白天 今天夜间"},
+                {"画板_信息", L"日出日落时间 生活指数"},
+                {"画板_未来", L"未来4天"},
+                {"画板_关注", L"最近关注 临近区县"}};
+  for (const auto& panel : panels) {
+    EXPECT_EQ(TextOf(Control(panel.name)), panel.heading) << panel.name;
+    HWND description = GetDlgItem(Control(panel.name), kPanelDescriptionId);
+    ASSERT_NE(description, nullptr) << panel.name;
+    EXPECT_EQ(TextOf(description), L"") << panel.name;
+  }
+  DrawPanel& info = Form().infoPanel;
+  info.WriteAt(40, 30, Gbk("晴"));
+  info.WriteAt(5, 30, Gbk("日出 06:12"));
+  info.WriteAt(5, 60, Gbk("穿衣 & 舒适"));
+  info.WriteAt(5, 90, Gbk("将被清除"));
+  info.ClearRect(0, 85, 100, 110);
+  HWND description = GetDlgItem(Control("画板_信息"), kPanelDescriptionId);
+  // Not at every operation: once the program is back in the message loop.
+  EXPECT_EQ(TextOf(description), L"");
+  Pump();
+  EXPECT_EQ(TextOf(description), L"日出 06:12\n晴\n穿衣 & 舒适");
+  // The heading is the window's text for the proxy, never painted over the panel's image.
+  EXPECT_EQ(TextOf(Control("画板_信息")), L"日出日落时间 生活指数");
+}
+
+class FollowedRowsTest : public MainWindowTest {
+ protected:
+  void SetUp() override {
+    MainWindowTest::SetUp();
+    CitySlots.Set(1, Gbk("岳阳"));
+    CitySlots.Set(2, Gbk("北京"));
+    Form().followedPanel.WriteAt(10, 28, Gbk("岳阳"));
+    Form().followedPanel.WriteAt(10, 56, Gbk("北京"));
+    Pump();
+    window_->FixSizeCentreAndShow();
+    Pump();
+    list_ = GetDlgItem(Control("画板_关注"), kFollowedRowListId);
+  }
+  void Key(WPARAM key) {
+    SendMessageW(GetFocus(), WM_KEYDOWN, key, 1);
+    Pump();
+  }
+  int Current() const { return static_cast<int>(SendMessageW(list_, LB_GETCURSEL, 0, 0)); }
+  HWND list_ = nullptr;
+};
+
+TEST_F(FollowedRowsTest, TheRowsAreTheItemsOfAListBoxThatTabReachesAfterTheButtonsAndTheSearchBox) {
+  ASSERT_NE(list_, nullptr);
+  EXPECT_EQ(ItemsOf(list_), (std::vector<std::wstring>{L"岳阳", L"北京"}));
+  EXPECT_EQ(TextOf(GetDlgItem(Control("画板_关注"), kPanelDescriptionId)), L"岳阳\n北京");
+  // The form's order of tab stops, the rows last: from the search box round to it again.
+  ASSERT_EQ(GetFocus(), Control("编辑框_搜索"));
+  std::vector<HWND> visited;
+  for (int i = 0; i < 6; ++i) {
+    Key(VK_TAB);
+    visited.push_back(GetFocus());
+  }
+  EXPECT_EQ(visited, (std::vector<HWND>{list_, Control("超级按钮_搜索"), Control("超级按钮3"),
+                                        Control("超级按钮2"), Control("超级按钮1"),
+                                        Control("编辑框_搜索")}));
+  Key(VK_TAB);
+  ASSERT_EQ(GetFocus(), list_);
+  // Coming to the list, the keyboard stands on the first row.
+  EXPECT_EQ(Current(), 0);
+}
+
+TEST_F(FollowedRowsTest, TheKeysMoveThroughTheRowsAndChooseOneAsAPressWould) {
+  SetFocus(list_);
+  Pump();
+  const struct {
+    WPARAM key;
+    int row;
+  } moves[] = {{VK_DOWN, 1}, {VK_DOWN, 1}, {VK_UP, 0}, {VK_END, 1}, {VK_HOME, 0}};
+  for (const auto& move : moves) {
+    Key(move.key);
+    EXPECT_EQ(Current(), move.row) << "key " << move.key;
+  }
+  EXPECT_TRUE(queried_.cities.empty());
+  Key(VK_END);
+  Key(VK_RETURN);
+  ASSERT_EQ(queried_.cities.size(), 1u);
+  EXPECT_EQ(queried_.cities[0], Gbk("北京"));
+  SetFocus(list_);
+  Key(VK_HOME);
+  Key(VK_SPACE);
+  ASSERT_EQ(queried_.cities.size(), 2u);
+  EXPECT_EQ(queried_.cities[1], Gbk("岳阳"));
+}
+
+TEST_F(FollowedRowsTest, TheFocusMarkIsPaintedOverThePanelsImageNeverIntoIt) {
+  DrawPanel& panel = Form().followedPanel;
+  auto imageOf = [&panel] {
+    const PixelRows rows = panel.Canvas().Rows();
+    std::vector<std::uint32_t> pixels;
+    for (int y = 0; y < rows.height; ++y)
+      pixels.insert(pixels.end(), rows.Row(y), rows.Row(y) + rows.width);
+    return pixels;
+  };
+  const std::vector<std::uint32_t> before = imageOf();
+  const std::size_t operations = panel.Ops().size();
+  SetFocus(list_);
+  Key(VK_DOWN);
+  HWND window = Control("画板_关注");
+  UpdateWindow(window);
+  EXPECT_EQ(imageOf(), before);
+  EXPECT_EQ(panel.Ops().size(), operations);
+  // On the screen the top edge of the second row's band differs from the image somewhere.
+  const RECT band = FollowedRowBand(1, 214);
+  const PixelRows image = panel.Canvas().Rows();
+  HDC dc = GetDC(window);
+  auto differing = [&](int y) {
+    int count = 0;
+    for (int x = band.left + 1; x < band.right - 1; ++x) {
+      const std::uint32_t p = image.At(x, y);
+      if (GetPixel(dc, x, y) != RGB((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF))
+        ++count;
+    }
+    return count;
+  };
+  EXPECT_GT(differing(band.top), 50);
+  // Above the band the screen shows the image as it is.
+  EXPECT_EQ(differing(band.top - 3), 0);
+  ReleaseDC(window, dc);
 }
 
 }  // namespace

@@ -14,10 +14,12 @@
 #include "probe/probe_session.h"
 #include "program/form_state.h"
 #include "program/startup.h"
+#include "win32/followed_row_list.h"
 #include "win32/gbk_wide.h"
 #include "win32/handles.h"
 #include "win32/main_window.h"
 #include "win32/message_pump_waiter.h"
+#include "win32/panel_window.h"
 
 namespace qc {
 namespace {
@@ -38,6 +40,42 @@ void Settle(HWND window) {
     if (IsWindow(window))
       RedrawWindow(window, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
   }
+}
+
+std::string TextOf(HWND window) {
+  const int length = GetWindowTextLengthW(window);
+  std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
+  text.resize(static_cast<std::size_t>(GetWindowTextW(window, text.data(), length + 1)));
+  return win32::Utf8FromWide(text);
+}
+
+// Read back from the windows as the accessibility proxy reads them: the panel's text, its
+// static child's text, and the items of a list box inside it.
+std::vector<AccessibleFacts> ExposedPanels(const MainWindow& window) {
+  std::vector<AccessibleFacts> panels;
+  for (const NamedPanel& named : NamedPanels(Form())) {
+    HWND panel = window.Control(named.name);
+    if (panel == nullptr || !IsWindow(panel))
+      continue;
+    AccessibleFacts facts{std::string(named.name), TextOf(panel),
+                          TextOf(GetDlgItem(panel, win32::kPanelDescriptionId)), std::nullopt};
+    if (HWND list = GetDlgItem(panel, win32::kFollowedRowListId)) {
+      facts.items.emplace();
+      const auto count = SendMessageW(list, LB_GETCOUNT, 0, 0);
+      for (LRESULT i = 0; i < count; ++i) {
+        const auto length = SendMessageW(list, LB_GETTEXTLEN, static_cast<WPARAM>(i), 0);
+        if (length == LB_ERR)
+          continue;
+        std::wstring item(static_cast<std::size_t>(length) + 1, L'\0');
+        SendMessageW(list, LB_GETTEXT, static_cast<WPARAM>(i),
+                     reinterpret_cast<LPARAM>(item.data()));
+        item.resize(static_cast<std::size_t>(length));
+        facts.items->push_back(win32::Utf8FromWide(item));
+      }
+    }
+    panels.push_back(std::move(facts));
+  }
+  return panels;
 }
 
 bool PngEncoder(CLSID& clsid) {
@@ -80,12 +118,9 @@ class WindowsProbe {
     Settle(window_.hwnd());
     HWND hwnd = window_.hwnd();
     if (hwnd != nullptr && IsWindow(hwnd)) {
-      const int length = GetWindowTextLengthW(hwnd);
-      std::wstring caption(static_cast<std::size_t>(length) + 1, L'\0');
-      caption.resize(static_cast<std::size_t>(GetWindowTextW(hwnd, caption.data(), length + 1)));
       RECT client{};
       GetClientRect(hwnd, &client);
-      facts_ = WindowFacts{win32::Utf8FromWide(caption), client.right, client.bottom};
+      facts_ = WindowFacts{TextOf(hwnd), client.right, client.bottom, ExposedPanels(window_)};
       WritePicture(hwnd, win32::WideFromUtf8(options_.outDir + "\\" + name + ".png"));
     }
     WriteViewJson(options_, name, facts_, log_);
