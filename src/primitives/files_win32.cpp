@@ -131,6 +131,54 @@ bool ProcessHasEnded(DWORD id) {
   return ended;
 }
 
+// The file a write goes to: the one the path leads to once every link in its place has been
+// followed, so that the link stays and its target is replaced in its own folder. The path
+// itself when nothing of that name exists yet; none when something is there that leads
+// nowhere the system can open (a loop of links, say). Where the system cannot name the file it
+// opened, the path is written as it stands.
+std::optional<fs::path> WrittenFile(const fs::path& named) {
+  // No access asked for: the open only resolves the name, so another program's sharing mode
+  // cannot refuse it; whether the file may be replaced is decided below.
+  FileHandle file(CreateFileW(named.c_str(), 0,
+                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                              OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+  if (!file.Valid()) {
+    const DWORD error = GetLastError();
+    if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND)
+      return named;
+    return std::nullopt;
+  }
+  std::wstring resolved(MAX_PATH, L'\0');
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    const DWORD length =
+        GetFinalPathNameByHandleW(file.Get(), resolved.data(), static_cast<DWORD>(resolved.size()),
+                                  FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
+    if (length == 0)
+      return named;
+    if (length < resolved.size()) {
+      resolved.resize(length);
+      return fs::path(resolved);
+    }
+    resolved.assign(length + 1, L'\0');  // the length asked for, with room to spare
+  }
+  return std::nullopt;
+}
+
+// Truncates the file and writes the bytes into it. Not atomic: a crash part-way leaves the
+// file cut, which is why this is only the way out when no temporary file can be made.
+bool RewriteInPlace(const fs::path& target, std::initializer_list<Bytes> parts) {
+  FileHandle file(CreateFileW(target.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+                              TRUNCATE_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!file.Valid())
+    return false;
+  bool ok = true;
+  for (const Bytes& part : parts) {
+    if (ok && !part.empty())
+      ok = WriteAll(file.Get(), part);
+  }
+  return file.Close() && ok;
+}
+
 }  // namespace
 
 Text ProgramDirectory() {
@@ -190,7 +238,14 @@ void RemoveAbandonedWrites(const Text& folder,
 bool WriteFileBytes(const Text& path, std::initializer_list<Bytes> parts) {
   if (!IsUsablePath(path))
     return false;
-  const fs::path target = NativePath(path);
+  const fs::path named = NativePath(path);
+  if (named.filename().empty() || named.filename() == L"." || named.filename() == L"..")
+    return false;
+  // The user's link stays, and the file it leads to gets the bytes, wherever it lies.
+  const std::optional<fs::path> followed = WrittenFile(named);
+  if (!followed)
+    return false;
+  const fs::path target = *followed;
   const fs::path name = target.filename();
   if (name.empty() || name == L"." || name == L"..")
     return false;
@@ -204,8 +259,14 @@ bool WriteFileBytes(const Text& path, std::initializer_list<Bytes> parts) {
 
   fs::path temporary;
   FileHandle file(CreateTemporary(folder, name, temporary));
-  if (!file.Valid())
+  if (!file.Valid()) {
+    // A folder the user may not write, holding a file the user may: the file is rewritten where
+    // it is, as the profile functions do. A full or write-protected disk gives other errors and
+    // keeps the file as it is.
+    if (GetLastError() == ERROR_ACCESS_DENIED && exists)
+      return RewriteInPlace(target, parts);
     return false;
+  }
   bool ok = true;
   for (const Bytes& part : parts) {
     if (ok && !part.empty())
@@ -218,7 +279,7 @@ bool WriteFileBytes(const Text& path, std::initializer_list<Bytes> parts) {
   if (ok && exists && kept != 0)
     SetFileAttributesW(temporary.c_str(), kept);
   // One rename replaces the target: anyone reading it sees the old file or the new one, never a
-  // part. A link in the target's place is replaced, not followed.
+  // part.
   ok = ok && MoveFileExW(temporary.c_str(), target.c_str(),
                          MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
   if (!ok)

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -120,6 +122,112 @@ TEST_F(FilesTest, AFileHeldOpenByAnotherKeepsItsContent) {
   EXPECT_FALSE(written);
   EXPECT_EQ(Slurp(file), "old content");
   EXPECT_EQ(Entries(dir_), std::set<std::string>{"Configuration.ini"});
+}
+
+// Starts a Unix program beside the test: Wine starts one as it starts any program. The means of
+// the cases below that Wine's own functions lack (a link, a folder's permission bits). Wine
+// gives no handle to wait for it, so the caller waits for its effect.
+bool StartUnix(const std::wstring& program, const std::wstring& arguments) {
+  std::wstring command = program + L" " + arguments;
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION process{};
+  if (!CreateProcessW((L"Z:" + program).c_str(), command.data(), nullptr, nullptr, FALSE, 0,
+                      nullptr, nullptr, &startup, &process))
+    return false;
+  if (process.hThread != nullptr)
+    CloseHandle(process.hThread);
+  if (process.hProcess != nullptr)
+    CloseHandle(process.hProcess);
+  return true;
+}
+
+// Whether done() comes true within ten seconds.
+bool Eventually(const std::function<bool()>& done) {
+  for (int i = 0; i < 1000 && !done(); ++i)
+    Sleep(10);
+  return done();
+}
+
+// The Unix name of a file under Wine; empty elsewhere.
+std::wstring UnixName(const fs::path& path) {
+  using ToUnix = char*(CDECL*)(LPCWSTR);
+  const auto toUnix = reinterpret_cast<ToUnix>(reinterpret_cast<void (*)()>(
+      GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "wine_get_unix_file_name")));
+  char* name = toUnix == nullptr ? nullptr : toUnix(path.c_str());
+  if (name == nullptr)
+    return std::wstring();
+  const std::wstring wide = fs::path(std::string(name)).wstring();
+  HeapFree(GetProcessHeap(), 0, name);
+  return wide;
+}
+
+// A symbolic link to target (relative to the link's folder, "/"-separated, no blanks). Wine's
+// CreateSymbolicLinkW reports success and makes nothing; there the Unix link stands in, which
+// Wine follows as Windows follows its own. True when the link leads to something.
+bool MakeLink(const std::string& target, const fs::path& link) {
+  std::wstring windowsTarget = fs::path(target).wstring();
+  std::replace(windowsTarget.begin(), windowsTarget.end(), L'/', L'\\');
+  if (CreateSymbolicLinkW(link.c_str(), windowsTarget.c_str(),
+                          SYMBOLIC_LINK_FLAG_ALLOW_UNPRIVILEGED_CREATE) &&
+      GetFileAttributesW(link.c_str()) != INVALID_FILE_ATTRIBUTES)
+    return true;
+  const std::wstring unixLink = UnixName(link);
+  return !unixLink.empty() &&
+         StartUnix(L"/bin/ln", L"-s " + fs::path(target).wstring() + L" " + unixLink) &&
+         Eventually([&] { return GetFileAttributesW(link.c_str()) != INVALID_FILE_ATTRIBUTES; });
+}
+
+// A link in the file's place stays a link: the file it leads to gets the bytes, replaced whole
+// beside itself.
+TEST_F(FilesTest, WritesGoThroughALink) {
+  fs::create_directory(dir_ / "real");
+  Put(dir_ / "real" / "settings.ini", "old");
+  ASSERT_TRUE(MakeLink("real/settings.ini", dir_ / "middle.ini"));
+  ASSERT_TRUE(MakeLink("middle.ini", dir_ / "Configuration.ini"));
+  ASSERT_EQ(Slurp(dir_ / "Configuration.ini"), "old");
+  ASSERT_TRUE(WriteFileBytes(At("Configuration.ini"), B("new")));
+  EXPECT_EQ(Slurp(dir_ / "real" / "settings.ini"), "new");
+  EXPECT_EQ(Entries(dir_ / "real"), std::set<std::string>{"settings.ini"});
+  // The links are still there: the target written again through them is seen through them.
+  Put(dir_ / "real" / "settings.ini", "changed");
+  EXPECT_EQ(Slurp(dir_ / "Configuration.ini"), "changed");
+  EXPECT_EQ(Slurp(dir_ / "middle.ini"), "changed");
+  // Removed while they lead somewhere: a link that leads nowhere is a name Wine lists but
+  // cannot remove, and the folder's clean-up would wait on it for ever.
+  ASSERT_TRUE(StartUnix(
+      L"/bin/rm", UnixName(dir_ / "Configuration.ini") + L" " + UnixName(dir_ / "middle.ini")));
+  EXPECT_TRUE(Eventually([&] { return Entries(dir_) == std::set<std::string>{"real"}; }));
+}
+
+// A folder the user may not write: nothing new can be made in it, but a file the user may write
+// is still rewritten, in place, since no temporary file can stand beside it. Under Wine the
+// folder is closed by its Unix permission bits, which bind every user but the superuser.
+TEST_F(FilesTest, AReadOnlyFolderKeepsItsWritableFilesWritable) {
+  Put(dir_ / "Configuration.ini", "a much longer old content");
+  Put(dir_ / "locked.ini", "old");
+  ASSERT_TRUE(SetFileAttributesW((dir_ / "locked.ini").c_str(), FILE_ATTRIBUTE_READONLY));
+  const std::wstring folder = UnixName(dir_);
+  ASSERT_FALSE(folder.empty()) << "not under Wine";
+  // Wine marks a folder without write permission read-only.
+  const auto folderMarked = [&] {
+    return (GetFileAttributesW(dir_.c_str()) & FILE_ATTRIBUTE_READONLY) != 0;
+  };
+  ASSERT_TRUE(StartUnix(L"/bin/chmod", L"555 " + folder) && Eventually(folderMarked));
+  const bool closed = !WriteFileBytes(At("probe.png"), B("x"));
+  if (closed) {
+    EXPECT_TRUE(WriteFileBytes(At("Configuration.ini"), B("new")));
+    EXPECT_FALSE(CreateFolder(At("TP")));
+    EXPECT_FALSE(WriteFileBytes(At("locked.ini"), B("new")));
+  }
+  StartUnix(L"/bin/chmod", L"755 " + folder);
+  EXPECT_TRUE(Eventually([&] { return !folderMarked(); }));
+  SetFileAttributesW((dir_ / "locked.ini").c_str(), FILE_ATTRIBUTE_NORMAL);
+  if (!closed)
+    GTEST_SKIP() << "the folder's permission bits do not bind this user (the superuser)";
+  EXPECT_EQ(Slurp(dir_ / "Configuration.ini"), "new");
+  EXPECT_EQ(Slurp(dir_ / "locked.ini"), "old");
+  EXPECT_EQ(Entries(dir_), (std::set<std::string>{"Configuration.ini", "locked.ini"}));
 }
 
 // The id of a process that has certainly ended: this test program, started with no test to run.
