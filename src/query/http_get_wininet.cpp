@@ -3,7 +3,8 @@
 // form of request_target.h. Redirects are followed here, not by WinINet, so that their number
 // and their schemes are ours to bound. The transfer's deadline is kept through the time-outs of
 // each step: every connect, send and receive may take at most the time that is left (closing a
-// handle does not cut a blocked call short under every WinINet).
+// handle does not cut a blocked call short under every WinINet), and every wait for the
+// server's next bytes at most the inactivity limit.
 #include <windows.h>
 #include <wininet.h>
 
@@ -79,28 +80,59 @@ DWORD Milliseconds(long seconds) {
   return seconds >= 24L * 3600 ? 24u * 3600 * 1000 : static_cast<DWORD>(seconds) * 1000;
 }
 
-// When the whole transfer must have ended, redirects included.
+// When the whole transfer must have ended, redirects included: the total limit, or the
+// caller's deadline when that comes first.
 Clock::time_point TransferDeadline(const HttpLimits& limits, Clock::time_point start) {
-  return start + std::chrono::milliseconds(Milliseconds(limits.transferTimeoutSeconds));
+  const Clock::time_point total =
+      start + std::chrono::milliseconds(Milliseconds(limits.transferTimeoutSeconds));
+  return limits.deadline ? std::min(total, *limits.deadline) : total;
 }
 
 // The time left until the deadline, at least 1 ms (0 would mean no time-out at all).
 DWORD MillisecondsLeft(Clock::time_point deadline) {
   const auto left =
       std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
-  return left < 1 ? 1 : static_cast<DWORD>(left);
+  return left < 1 ? 1 : static_cast<DWORD>(std::min<long long>(left, 24LL * 3600 * 1000));
 }
 
-// The time-outs of the next steps on a handle: none may outlast the transfer. Each limit of
-// HttpLimits that bounds a step maps onto one option here, or onto the deadline above.
-void SetTimeouts(HINTERNET handle, const HttpLimits& limits, Clock::time_point deadline) {
+// The time-outs of the next steps on a handle: none may outlast the transfer, and no wait for
+// the server's bytes (the answer's head included) may outlast the inactivity limit. Each limit
+// of HttpLimits that bounds a step maps onto one option here, or onto the deadline above.
+// Gives the shortest of them: a step that failed after waiting that long ran out of time.
+std::chrono::milliseconds SetTimeouts(HINTERNET handle, const HttpLimits& limits,
+                                      Clock::time_point deadline) {
   const DWORD left = MillisecondsLeft(deadline);
+  const DWORD receive =
+      limits.inactivityTimeoutMilliseconds > 0
+          ? std::min(left, static_cast<DWORD>(std::min<long>(limits.inactivityTimeoutMilliseconds,
+                                                             24L * 3600 * 1000)))
+          : left;
   const auto set = [handle](DWORD option, DWORD milliseconds) {
     InternetSetOptionA(handle, option, &milliseconds, sizeof milliseconds);
   };
   set(INTERNET_OPTION_CONNECT_TIMEOUT, std::min(Milliseconds(limits.connectTimeoutSeconds), left));
   set(INTERNET_OPTION_SEND_TIMEOUT, left);
-  set(INTERNET_OPTION_RECEIVE_TIMEOUT, left);
+  set(INTERNET_OPTION_RECEIVE_TIMEOUT, receive);
+  return std::chrono::milliseconds(
+      std::min({Milliseconds(limits.connectTimeoutSeconds), left, receive}));
+}
+
+// The shortest time-out that SetTimeouts gives now.
+std::chrono::milliseconds Shortest(const HttpLimits& limits, Clock::time_point deadline) {
+  const DWORD left = MillisecondsLeft(deadline);
+  DWORD shortest = std::min(Milliseconds(limits.connectTimeoutSeconds), left);
+  if (limits.inactivityTimeoutMilliseconds > 0)
+    shortest = static_cast<DWORD>(std::min<long>(shortest, limits.inactivityTimeoutMilliseconds));
+  return std::chrono::milliseconds(shortest);
+}
+
+// Whether a step that began at `began` and failed with that error ran out of time: WinINet
+// says so, the deadline passed, or the step waited as long as its time-out allowed (not every
+// WinINet reports a time-out as one).
+bool TimedOut(DWORD error, Clock::time_point deadline, Clock::time_point began,
+              std::chrono::milliseconds timeout) {
+  const Clock::time_point now = Clock::now();
+  return error == ERROR_INTERNET_TIMEOUT || now >= deadline || now - began >= timeout * 9 / 10;
 }
 
 // The handles of one call, closed in reverse order when it ends.
@@ -159,37 +191,45 @@ std::optional<std::uint64_t> ContentLength(HINTERNET request) {
   return std::stoull(*value);
 }
 
-// Reads the body up to the cap. True when it arrived whole: the server ended it, as long as
-// it announced, and within the cap and the deadline.
-bool ReadBody(HINTERNET request, const HttpLimits& limits, Clock::time_point deadline,
-              Bytes& body) {
+// Reads the body up to the cap into the response. Complete when it arrived whole: the server
+// ended it, as long as it announced, and within the cap and the deadline.
+void ReadBody(HINTERNET request, const HttpLimits& limits, Clock::time_point deadline,
+              HttpResponse& response) {
+  Bytes& body = response.body;
   const std::optional<std::uint64_t> announced = ContentLength(request);
   char chunk[65536];
   while (true) {
-    if (Clock::now() >= deadline)
-      return false;
-    SetTimeouts(request, limits, deadline);
+    if (Clock::now() >= deadline) {
+      response.timedOut = true;
+      return;
+    }
+    const std::chrono::milliseconds timeout = SetTimeouts(request, limits, deadline);
+    const Clock::time_point began = Clock::now();
     // A read waits until its buffer is full, and a failed read gives nothing of what it had:
     // ask what has arrived and read exactly that, so that the bytes before a reset or a stall
     // are kept.
     DWORD available = 0;
-    if (!InternetQueryDataAvailable(request, &available, 0, 0))
-      return false;  // reset or time-out: what arrived stays
+    if (!InternetQueryDataAvailable(request, &available, 0, 0)) {
+      response.timedOut = TimedOut(GetLastError(), deadline, began, timeout);
+      return;  // reset or time-out: what arrived stays
+    }
     if (available == 0)
       break;
     DWORD got = 0;
-    if (!InternetReadFile(request, chunk, std::min<DWORD>(available, sizeof chunk), &got))
-      return false;
+    if (!InternetReadFile(request, chunk, std::min<DWORD>(available, sizeof chunk), &got)) {
+      response.timedOut = TimedOut(GetLastError(), deadline, began, timeout);
+      return;
+    }
     if (got == 0)
       break;
     const std::size_t room = limits.maxBodyBytes - body.size();
     if (got > room) {
       body.insert(body.end(), chunk, chunk + room);
-      return false;
+      return;
     }
     body.insert(body.end(), chunk, chunk + got);
   }
-  return !announced || body.size() >= *announced;
+  response.complete = !announced || body.size() >= *announced;
 }
 
 // One hop: its connection and its request, sent. The request is empty when nothing came back.
@@ -198,25 +238,35 @@ struct Hop {
   InternetHandle request;
 };
 
-void SendRequest(HINTERNET session, const UrlParts& url, const HttpLimits& limits,
-                 Clock::time_point deadline, Hop& hop) {
+// The error of the call that just failed, never NO_ERROR.
+DWORD Failure() {
+  const DWORD error = GetLastError();
+  return error == NO_ERROR ? ERROR_INTERNET_INTERNAL_ERROR : error;
+}
+
+// NO_ERROR when the request went out and its answer's head came back; the failure's error
+// otherwise (taken before a handle's closing can change it).
+DWORD SendRequest(HINTERNET session, const UrlParts& url, const HttpLimits& limits,
+                  Clock::time_point deadline, Hop& hop) {
   hop.request = InternetHandle();
   hop.connection = InternetHandle(InternetConnectA(session, url.host.c_str(),
                                                    static_cast<INTERNET_PORT>(url.port), nullptr,
                                                    nullptr, INTERNET_SERVICE_HTTP, 0, 0));
   if (!hop.connection)
-    return;
+    return Failure();
   const Text target = WireTarget(url.target);
   LPCSTR acceptTypes[] = {"*/*", nullptr};
   InternetHandle request(
       HttpOpenRequestA(hop.connection.Get(), "GET", target.c_str(), "HTTP/1.0", nullptr,
                        acceptTypes, kRequestFlags | (url.secure ? INTERNET_FLAG_SECURE : 0), 0));
   if (!request)
-    return;
+    return Failure();
   // Set on the request itself: not every WinINet passes the session's time-outs down.
   SetTimeouts(request.Get(), limits, deadline);
-  if (HttpSendRequestA(request.Get(), nullptr, 0, nullptr, 0))
-    hop.request = std::move(request);
+  if (!HttpSendRequestA(request.Get(), nullptr, 0, nullptr, 0))
+    return Failure();
+  hop.request = std::move(request);
+  return NO_ERROR;
 }
 
 }  // namespace
@@ -235,16 +285,23 @@ HttpResponse PlatformHttpFetch(const Text& requestUrl, const HttpLimits& limits)
   Hop hop;
   for (long hops = 0;; ++hops) {
     const std::optional<UrlParts> parts = SplitHttpUrl(url);
-    if (!parts || Clock::now() >= deadline)
+    if (!parts)
       return response;
-    SendRequest(session.Get(), *parts, limits, deadline, hop);
-    if (!hop.request)
+    if (Clock::now() >= deadline) {
+      response.timedOut = true;
       return response;
+    }
+    const Clock::time_point began = Clock::now();
+    const DWORD error = SendRequest(session.Get(), *parts, limits, deadline, hop);
+    if (error != NO_ERROR) {
+      response.timedOut = TimedOut(error, deadline, began, Shortest(limits, deadline));
+      return response;
+    }
     const std::optional<Text> location = IsRedirect(StatusCode(hop.request.Get()))
                                              ? Header(hop.request.Get(), HTTP_QUERY_LOCATION)
                                              : std::nullopt;
     if (!location) {
-      response.complete = ReadBody(hop.request.Get(), limits, deadline, response.body);
+      ReadBody(hop.request.Get(), limits, deadline, response);
       return response;
     }
     // A redirect's own body is not the answer. Too many hops, or one to another scheme, end

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <optional>
 
 #include "support/gbk_literal.h"
 #include "support/http_portal.h"
@@ -100,16 +101,38 @@ TEST_F(HttpGetTest, ACallMayAskForASmallerBodyCap) {
   EXPECT_FALSE(response.timedOut);
 }
 
-TEST_F(HttpGetTest, AStalledServerIsCutOffByTheTransferTimeOut) {
-  HttpLimits limits;
-  limits.transferTimeoutSeconds = 1;
-  limits.inactivityTimeoutMilliseconds = 0;
-  SetHttpLimits(limits);
-  const auto start = std::chrono::steady_clock::now();
-  const HttpResponse partial = Fetch("/search.php?f=1&c=1&city=fault-stall&dpc=1");
-  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
-  EXPECT_GT(partial.body.size(), 0u);
-  EXPECT_FALSE(partial.complete);
+// A server that stops sending is cut off by whichever limit comes first: the whole transfer's,
+// the wait for the next byte, or the caller's deadline. What arrived stays, marked timed out.
+TEST_F(HttpGetTest, AStalledServerIsCutOffByTheFirstTimeLimit) {
+  using std::chrono::milliseconds;
+  struct Row {
+    const char* limit;
+    long totalSeconds;
+    long inactivityMilliseconds;
+    std::optional<milliseconds> deadline;
+  };
+  const Row rows[] = {
+      {"the transfer time-out", 1, 0, std::nullopt},
+      {"the inactivity limit", 60, 700, std::nullopt},
+      {"the caller's deadline", 60, 0, milliseconds(800)},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.limit);
+    HttpLimits limits;
+    limits.transferTimeoutSeconds = row.totalSeconds;
+    limits.inactivityTimeoutMilliseconds = row.inactivityMilliseconds;
+    SetHttpLimits(limits);
+    const auto start = std::chrono::steady_clock::now();
+    HttpCallBounds bounds;
+    if (row.deadline)
+      bounds.deadline = start + *row.deadline;
+    const HttpResponse partial =
+        HttpFetch(" http://" + Host() + "/search.php?f=1&c=1&city=fault-stall&dpc=1", bounds);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3));
+    EXPECT_GT(partial.body.size(), 0u);
+    EXPECT_FALSE(partial.complete);
+    EXPECT_TRUE(partial.timedOut);
+  }
 }
 
 }  // namespace
