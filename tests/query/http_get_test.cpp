@@ -78,17 +78,24 @@ TEST_F(HttpGetTest, TellsAWholeTransferFromACutOne) {
   struct Row {
     const char* icon;
     bool complete;
+    bool bytesBeforeTheEnd;  // what arrived before the end is kept
   };
   // A cut picture sent whole is a complete transfer; judging the picture is the cache's job.
-  const Row rows[] = {
-      {"qing", true}, {"fault-cutpng", true}, {"fault-iconcut", false}, {"fault-iconreset", false}};
+  // What arrived before a reset may be lost with the connection (Wine's WinINet drops it); the
+  // transfer is incomplete either way, which is what keeps it out of the cache.
+  const Row rows[] = {{"qing", true, true},
+                      {"fault-cutpng", true, true},
+                      {"fault-iconcut", false, true},
+                      {"fault-iconreset", false, false}};
   for (const Row& row : rows) {
     SCOPED_TRACE(row.icon);
     const HttpResponse response =
         HttpFetch(" http://" + Host() + "/images/yb3/78_78/" + row.icon + ".png");
     EXPECT_EQ(response.complete, row.complete);
     EXPECT_FALSE(response.timedOut);
-    EXPECT_GT(response.body.size(), 1000u);
+    if (row.bytesBeforeTheEnd) {
+      EXPECT_GT(response.body.size(), 1000u);
+    }
   }
 }
 
