@@ -6,12 +6,12 @@
 #include <filesystem>
 #include <memory>
 
-#include "program/form_state.h"
-#include "program/globals.h"
 #include "followed/config_file.h"
 #include "portal/city_page.h"
 #include "portal/portal_server.h"
 #include "primitives/native_path.h"
+#include "program/form_state.h"
+#include "program/globals.h"
 #include "query/forecast_section.h"
 #include "query/info_section.h"
 #include "query/nearby_section.h"

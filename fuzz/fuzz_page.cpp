@@ -19,10 +19,10 @@
 #include <string>
 #include <system_error>
 
-#include "program/form_state.h"
-#include "program/globals.h"
 #include "drawing/graphics_surface.h"
 #include "primitives/text.h"
+#include "program/form_state.h"
+#include "program/globals.h"
 #include "query/forecast_section.h"
 #include "query/http_get.h"
 #include "query/info_section.h"

@@ -1,7 +1,7 @@
 #include "query/info_section.h"
 
-#include "program/form_state.h"
 #include "primitives/pattern.h"
+#include "program/form_state.h"
 
 namespace qc {
 namespace {

@@ -1,8 +1,8 @@
 #include "query/today_section.h"
 
+#include "primitives/pattern.h"
 #include "program/form_state.h"
 #include "program/globals.h"
-#include "primitives/pattern.h"
 #include "query/icon_cache.h"
 #include "query/panel_icon.h"
 #include "query/today_font.h"

@@ -524,26 +524,24 @@ void PortalServer::Impl::ServeIconFault(IconFault fault, httplib::Response& res)
       res.status = 503;
       return;
     case IconFault::Drip:
-      res.set_content_provider(
-          body.size(), "image/png",
-          [this, &body, drip](size_t offset, size_t, httplib::DataSink& sink) {
-            if (!sink.write(body.data() + offset, 1))
-              return false;
-            return offset + 1 == body.size() || Pause(drip);
-          });
+      res.set_content_provider(body.size(), "image/png",
+                               [this, &body, drip](size_t offset, size_t, httplib::DataSink& sink) {
+                                 if (!sink.write(body.data() + offset, 1))
+                                   return false;
+                                 return offset + 1 == body.size() || Pause(drip);
+                               });
       return;
     case IconFault::Cut:
     case IconFault::Reset:
       // The Content-Length promises the whole icon; only its start is sent.
-      res.set_content_provider(
-          body.size(), "image/png",
-          [fault, &body](size_t offset, size_t, httplib::DataSink& sink) {
-            if (offset == 0 && !sink.write(body.data(), kPartialIconBytes))
-              return false;
-            if (fault == IconFault::Reset && tConnection != nullptr)
-              tConnection->RequestReset();
-            return false;
-          });
+      res.set_content_provider(body.size(), "image/png",
+                               [fault, &body](size_t offset, size_t, httplib::DataSink& sink) {
+                                 if (offset == 0 && !sink.write(body.data(), kPartialIconBytes))
+                                   return false;
+                                 if (fault == IconFault::Reset && tConnection != nullptr)
+                                   tConnection->RequestReset();
+                                 return false;
+                               });
       return;
     case IconFault::EndlessPng:
       res.set_content_provider(kEndlessBodyBytes, "image/png",

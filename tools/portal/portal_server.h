@@ -62,7 +62,7 @@ class PortalServer {
   void SetCityPage(std::string gbkCity, std::string body);
   void SetIcon(std::string name, std::string body);
 
-  void SetSlowDelay(std::chrono::milliseconds delay);   // fault-slow, 3 s by default
+  void SetSlowDelay(std::chrono::milliseconds delay);  // fault-slow, 3 s by default
   // fault-stall and fault-iconstall, 120 s by default
   void SetStallDelay(std::chrono::milliseconds delay);
   void SetDripInterval(std::chrono::milliseconds interval);  // fault-icondrip, 1 s by default
