@@ -71,6 +71,8 @@ Section "un.${QC_NAME}" UnSecProgram
   RMDir /r "$INSTDIR\TP"
   ; Hidden files that a writer killed mid-write left beside the configuration.
   Delete "$INSTDIR\.Configuration.ini.tmp-*"
+  ; The lock copies of the program take turns by; it holds nothing of the user's.
+  Delete "$INSTDIR\Configuration.ini.lock"
   Delete "$INSTDIR\uninstall.exe"
   DeleteRegKey HKCU "${QC_UNINSTALL_KEY}"
   ; Only an empty folder goes: the user's Configuration.ini keeps it otherwise.
