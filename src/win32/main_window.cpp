@@ -1,6 +1,7 @@
 #include "win32/main_window.h"
 
 #include <commctrl.h>
+#include "win32/window_painting.h"
 
 #include "program/form_table.h"
 #include "program/search_entry.h"
@@ -145,17 +146,9 @@ void MainWindow::FixSizeCentreAndShow() {
 }
 
 LRESULT MainWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (const auto painted = AnswerPainting(hwnd_, message, wParam, [this](HDC dc) { OnPaint(dc); }))
+    return *painted;
   switch (message) {
-    case WM_PAINT: {
-      PaintScope paint(hwnd_);
-      OnPaint(paint.dc());
-      return 0;
-    }
-    case WM_PRINTCLIENT:
-      OnPaint(reinterpret_cast<HDC>(wParam));
-      return 0;
-    case WM_ERASEBKGND:
-      return 1;
     case WM_SETCURSOR:
       if (ShowBusyPointerIfQueryRuns())
         return TRUE;

@@ -1,6 +1,7 @@
 #include "win32/panel_window.h"
 
 #include <windowsx.h>
+#include "win32/window_painting.h"
 
 #include "followed/panel_pointer.h"
 #include "win32/busy_pointer.h"
@@ -57,17 +58,9 @@ void PanelWindow::UpdateExposure() {
 }
 
 LRESULT PanelWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (const auto painted = AnswerPainting(hwnd_, message, wParam, [this](HDC dc) { OnPaint(dc); }))
+    return *painted;
   switch (message) {
-    case WM_PAINT: {
-      PaintScope paint(hwnd_);
-      OnPaint(paint.dc());
-      return 0;
-    }
-    case WM_PRINTCLIENT:
-      OnPaint(reinterpret_cast<HDC>(wParam));
-      return 0;
-    case WM_ERASEBKGND:
-      return 1;
     case WM_SETCURSOR:
       if (LOWORD(lParam) == HTCLIENT && OnSetCursor())
         return TRUE;

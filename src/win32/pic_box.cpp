@@ -2,6 +2,7 @@
 
 #include "win32/busy_pointer.h"
 #include "win32/window_class.h"
+#include "win32/window_painting.h"
 
 namespace qc::win32 {
 namespace {
@@ -17,17 +18,9 @@ PicBox::PicBox(const ControlSpec& spec, HWND parent)
 }
 
 LRESULT PicBox::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (const auto painted = AnswerPainting(hwnd_, message, wParam, [this](HDC dc) { OnPaint(dc); }))
+    return *painted;
   switch (message) {
-    case WM_PAINT: {
-      PaintScope paint(hwnd_);
-      OnPaint(paint.dc());
-      return 0;
-    }
-    case WM_PRINTCLIENT:
-      OnPaint(reinterpret_cast<HDC>(wParam));
-      return 0;
-    case WM_ERASEBKGND:
-      return 1;
     case WM_SETCURSOR:
       if (ShowBusyPointerIfQueryRuns())
         return TRUE;

@@ -1,6 +1,7 @@
 #include "win32/super_button.h"
 
 #include <windowsx.h>
+#include "win32/window_painting.h"
 
 #include "win32/busy_pointer.h"
 #include "win32/handles.h"
@@ -21,17 +22,9 @@ SuperBtn::SuperBtn(const ControlSpec& spec, HWND parent, std::function<void()> o
 }
 
 LRESULT SuperBtn::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (const auto painted = AnswerPainting(hwnd_, message, wParam, [this](HDC dc) { OnPaint(dc); }))
+    return *painted;
   switch (message) {
-    case WM_PAINT: {
-      PaintScope paint(hwnd_);
-      OnPaint(paint.dc());
-      return 0;
-    }
-    case WM_PRINTCLIENT:
-      OnPaint(reinterpret_cast<HDC>(wParam));
-      return 0;
-    case WM_ERASEBKGND:
-      return 1;
     case WM_SETCURSOR:
       if (ShowBusyPointerIfQueryRuns())
         return TRUE;

@@ -3,6 +3,7 @@
 #include "win32/form_picture.h"
 #include "win32/gbk_wide.h"
 #include "win32/window_class.h"
+#include "win32/window_painting.h"
 
 namespace qc::win32 {
 namespace {
@@ -36,17 +37,9 @@ void TransLabel::SetText(std::wstring text) {
 }
 
 LRESULT TransLabel::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (const auto painted = AnswerPainting(hwnd_, message, wParam, [this](HDC dc) { OnPaint(dc); }))
+    return *painted;
   switch (message) {
-    case WM_PAINT: {
-      PaintScope paint(hwnd_);
-      OnPaint(paint.dc());
-      return 0;
-    }
-    case WM_PRINTCLIENT:
-      OnPaint(reinterpret_cast<HDC>(wParam));
-      return 0;
-    case WM_ERASEBKGND:
-      return 1;
     case WM_NCHITTEST:
       // A label takes no pointer input; what lies below it gets it.
       return HTTRANSPARENT;
