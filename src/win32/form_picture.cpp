@@ -6,11 +6,13 @@
 
 #include <shlwapi.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
 
 #include "drawing/embedded_assets.h"
+#include "win32/screen_density.h"
 
 namespace qc::win32 {
 namespace {
@@ -21,7 +23,7 @@ struct ReleaseStream {
 
 }  // namespace
 
-FormPicture::FormPicture(std::string_view asset) {
+PictureBitmap::PictureBitmap(std::string_view asset) {
   const auto bytes = EmbeddedAsset(asset);
   if (bytes.empty())
     return;
@@ -65,7 +67,15 @@ FormPicture::FormPicture(std::string_view asset) {
   decoded.UnlockBits(&data);
 }
 
-void FormPicture::MakeTransparent(Colour key) {
+bool PictureBitmap::CarriesTransparency() const {
+  if (empty())
+    return false;
+  GdiFlush();
+  const std::size_t count = static_cast<std::size_t>(width_) * height_;
+  return std::any_of(pixels_, pixels_ + count, [](DWORD p) { return (p >> 24) != 0xFF; });
+}
+
+void PictureBitmap::MakeTransparent(Colour key) {
   if (empty())
     return;
   GdiFlush();
@@ -84,20 +94,33 @@ void FormPicture::MakeTransparent(Colour key) {
   }
 }
 
-void FormPicture::Draw(HDC dc, int x, int y) const {
-  DrawStretched(dc, RECT{x, y, x + width_, y + height_});
-}
-
-void FormPicture::DrawStretched(HDC dc, const RECT& target) const {
+void PictureBitmap::DrawStretched(HDC dc, const RECT& target) const {
   if (empty())
     return;
-  UniqueMemoryDc source(CreateCompatibleDC(dc));
-  SelectScope select(source.get(), bitmap_.get());
   const int targetWidth = target.right - target.left;
   const int targetHeight = target.bottom - target.top;
+  if (targetWidth <= 0 || targetHeight <= 0)
+    return;
+  if ((targetWidth != width_ || targetHeight != height_) && CarriesTransparency()) {
+    // A picture with transparent parts scaled (a button between densities): GDI+ keeps both its
+    // edges and its alpha smooth.
+    GdiFlush();
+    Gdiplus::Bitmap wrapped(width_, height_, width_ * 4, PixelFormat32bppPARGB,
+                            reinterpret_cast<BYTE*>(pixels_));
+    Gdiplus::Graphics graphics(dc);
+    graphics.SetInterpolationMode(Gdiplus::InterpolationModeHighQualityBicubic);
+    graphics.SetPixelOffsetMode(Gdiplus::PixelOffsetModeHalf);
+    Gdiplus::ImageAttributes attributes;
+    attributes.SetWrapMode(Gdiplus::WrapModeTileFlipXY);
+    graphics.DrawImage(&wrapped, Gdiplus::Rect(target.left, target.top, targetWidth, targetHeight),
+                       0, 0, width_, height_, Gdiplus::UnitPixel, &attributes);
+    return;
+  }
+  UniqueMemoryDc source(CreateCompatibleDC(dc));
+  SelectScope select(source.get(), bitmap_.get());
   if (targetWidth != width_ || targetHeight != height_) {
-    // Scaled pictures (the window's and the banner's backgrounds) are opaque; halftone keeps
-    // their gradients smooth.
+    // Scaled opaque pictures (the window's and the banner's backgrounds): halftone keeps their
+    // gradients smooth.
     SetStretchBltMode(dc, HALFTONE);
     SetBrushOrgEx(dc, 0, 0, nullptr);
     StretchBlt(dc, target.left, target.top, targetWidth, targetHeight, source.get(), 0, 0, width_,
@@ -109,17 +132,41 @@ void FormPicture::DrawStretched(HDC dc, const RECT& target) const {
              blend);
 }
 
-void FormPicture::DrawInBox(HDC dc, PictureMode mode, int boxWidth, int boxHeight) const {
+FormPicture::FormPicture(std::string_view asset)
+    : at1x_(asset), at2x_(asset.empty() ? PictureBitmap() : PictureBitmap(At2xAssetName(asset))) {}
+
+const PictureBitmap& FormPicture::For(UINT dpi) const {
+  return dpi > kFormDpi && !at2x_.empty() ? at2x_ : at1x_;
+}
+
+void FormPicture::MakeTransparent(Colour key) {
+  for (PictureBitmap* bitmap : {&at1x_, &at2x_}) {
+    if (!bitmap->CarriesTransparency())
+      bitmap->MakeTransparent(key);
+  }
+}
+
+void FormPicture::Draw(HDC dc, int x, int y, UINT dpi) const {
+  DrawStretched(dc, RECT{x, y, x + ToDevice(width(), dpi), y + ToDevice(height(), dpi)}, dpi);
+}
+
+void FormPicture::DrawStretched(HDC dc, const RECT& target, UINT dpi) const {
+  For(dpi).DrawStretched(dc, target);
+}
+
+void FormPicture::DrawInBox(HDC dc, PictureMode mode, int boxWidth, int boxHeight, UINT dpi) const {
   switch (mode) {
     case PictureMode::Natural:
-      Draw(dc, 0, 0);
+      Draw(dc, 0, 0, dpi);
       break;
     case PictureMode::Stretched:
-      DrawStretched(dc, RECT{0, 0, boxWidth, boxHeight});
+      DrawStretched(dc, RECT{0, 0, boxWidth, boxHeight}, dpi);
       break;
     case PictureMode::Fitted: {
-      int w = width_;
-      int h = height_;
+      int w = ToDevice(width(), dpi);
+      int h = ToDevice(height(), dpi);
+      if (w <= 0 || h <= 0)
+        break;
       if (w > boxWidth || h > boxHeight) {
         // Scaled down with the aspect ratio kept, never enlarged.
         if (static_cast<long long>(w) * boxHeight > static_cast<long long>(h) * boxWidth) {
@@ -132,7 +179,7 @@ void FormPicture::DrawInBox(HDC dc, PictureMode mode, int boxWidth, int boxHeigh
       }
       const int x = (boxWidth - w) / 2;
       const int y = (boxHeight - h) / 2;
-      DrawStretched(dc, RECT{x, y, x + w, y + h});
+      DrawStretched(dc, RECT{x, y, x + w, y + h}, dpi);
       break;
     }
   }

@@ -56,10 +56,13 @@ using UniqueMemoryDc = UniqueHandle<HDC, DeleteMemoryDc>;
 using UniqueIcon = UniqueHandle<HICON, DestroyIconHandle>;
 using UniqueWindow = UniqueHandle<HWND, DestroyWindowHandle>;
 
-// A window's DC from GetDC, released with ReleaseDC.
+// A window's DC from GetDC (its client area) or GetWindowDC (the whole window, frame included),
+// released with ReleaseDC.
 class WindowDc {
  public:
-  explicit WindowDc(HWND window) : window_(window), dc_(GetDC(window)) {}
+  enum Area { ClientArea, WholeWindow };
+  explicit WindowDc(HWND window, Area area = ClientArea)
+      : window_(window), dc_(area == ClientArea ? GetDC(window) : GetWindowDC(window)) {}
   ~WindowDc() {
     if (dc_ != nullptr)
       ReleaseDC(window_, dc_);

@@ -48,8 +48,8 @@ MainWindow::MainWindow(FormState& form)
   // The form's stored place is not used: the creation handler centres the window.
   CreateWindowExW(0, kClassName, L"", kStyle, CW_USEDEFAULT, CW_USEDEFAULT, kWindowWidth,
                   kWindowHeight, nullptr, nullptr, ModuleInstance(), this);
-  SendMessageW(hwnd_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(bigIcon_.get()));
-  SendMessageW(hwnd_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(smallIcon_.get()));
+  dpi_ = WindowDpi(hwnd_);
+  SetIcons();
   CreateControls();
   form_.caption.SetChangedCallback(
       [this](const Text& text) { SetWindowTextW(hwnd_, WideFromGbk(text).c_str()); });
@@ -76,23 +76,25 @@ void MainWindow::CreateControls() {
     HWND window = nullptr;
     switch (spec.kind) {
       case ControlKind::PicBox:
-        window = picBoxes_.emplace_back(std::make_unique<PicBox>(spec, parent))->hwnd();
+        window = picBoxes_.emplace_back(std::make_unique<PicBox>(spec, parent, dpi_))->hwnd();
         break;
       case ControlKind::SuperBtn: {
         std::function<void()> onClick;
         // The three decorative buttons have no handler.
         if (spec.name == "超级按钮_搜索")
           onClick = [] { RunSearch(); };
-        window = buttons_.emplace_back(std::make_unique<SuperBtn>(spec, parent, onClick))->hwnd();
+        window =
+            buttons_.emplace_back(std::make_unique<SuperBtn>(spec, parent, dpi_, onClick))->hwnd();
         break;
       }
       case ControlKind::EditBox:
-        searchEdit_ = std::make_unique<SearchEdit>(spec, form_.searchBox, parent);
+        searchEdit_ = std::make_unique<SearchEdit>(spec, form_.searchBox, parent, dpi_);
         window = searchEdit_->hwnd();
         break;
       case ControlKind::TransLabel: {
         TextValue& value = spec.name == "透明标签1" ? form_.titleLabel : form_.regionLabel;
-        TransLabel* label = labels_.emplace_back(std::make_unique<TransLabel>(spec, parent)).get();
+        TransLabel* label =
+            labels_.emplace_back(std::make_unique<TransLabel>(spec, parent, dpi_)).get();
         label->SetText(WideFromGbk(value.Get()));
         value.SetChangedCallback([label](const Text& text) { label->SetText(WideFromGbk(text)); });
         window = label->hwnd();
@@ -104,7 +106,7 @@ void MainWindow::CreateControls() {
             named.panel == &form_.followedPanel ? PointerEvents::Followed : PointerEvents::Ignored;
         window = panels_
                      .emplace_back(std::make_unique<PanelWindow>(spec, *named.panel, named.heading,
-                                                                 pointer, parent))
+                                                                 pointer, parent, dpi_))
                      ->hwnd();
         break;
       }
@@ -118,18 +120,73 @@ void MainWindow::CreateControls() {
   tooltip_ = std::make_unique<FollowedTooltip>(hwnd_, Control("画板_关注"));
 }
 
+void MainWindow::SetIcons() {
+  bigIcon_.reset(LoadProgramIcon(GetSystemMetricsForDpi(SM_CXICON, dpi_)));
+  smallIcon_.reset(LoadProgramIcon(GetSystemMetricsForDpi(SM_CXSMICON, dpi_)));
+  SendMessageW(hwnd_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(bigIcon_.get()));
+  SendMessageW(hwnd_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(smallIcon_.get()));
+}
+
+SIZE MainWindow::FrameSize(UINT dpi) const {
+  // The frame is sized for the 698 x 489 client area the controls fill. With the classic frame
+  // (3-pixel borders, 22-pixel caption) that is the 704 x 517 window of the form; where the
+  // system draws a thinner or thicker frame (Wine's caption is 19 pixels) the client area stays
+  // the same and the frame follows.
+  RECT frame{0, 0, ToDevice(kClientWidth, dpi), ToDevice(kClientHeight, dpi)};
+  AdjustWindowRectExForDpi(&frame, kStyle, FALSE, 0, dpi);
+  return SIZE{frame.right - frame.left, frame.bottom - frame.top};
+}
+
+void MainWindow::FitFrame() {
+  const SIZE estimate = FrameSize(dpi_);
+  SetWindowPos(hwnd_, nullptr, 0, 0, estimate.cx, estimate.cy,
+               SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  // A system may draw another frame than the one it reports for the density (Wine keeps its
+  // frame at every density); the client area is what must come out exact.
+  RECT client{};
+  GetClientRect(hwnd_, &client);
+  const int wider = ToDevice(kClientWidth, dpi_) - client.right;
+  const int taller = ToDevice(kClientHeight, dpi_) - client.bottom;
+  if (wider != 0 || taller != 0) {
+    SetWindowPos(hwnd_, nullptr, 0, 0, estimate.cx + wider, estimate.cy + taller,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  }
+}
+
+void MainWindow::OnDpiChanged(UINT dpi, const RECT& suggested) {
+  ApplyDpi(dpi);
+  // The system suggests the place; the size is the form's at the new density, exactly.
+  SetWindowPos(hwnd_, nullptr, suggested.left, suggested.top, 0, 0,
+               SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  FitFrame();
+}
+
+void MainWindow::ApplyDpi(UINT dpi) {
+  if (dpi == 0 || dpi == dpi_)
+    return;
+  dpi_ = dpi;
+  SetIcons();
+  for (const auto& box : picBoxes_)
+    box->ApplyDpi(dpi);
+  for (const auto& button : buttons_)
+    button->ApplyDpi(dpi);
+  for (const auto& label : labels_)
+    label->ApplyDpi(dpi);
+  for (const auto& panel : panels_)
+    panel->ApplyDpi(dpi);
+  searchEdit_->ApplyDpi(dpi);
+  RedrawWindow(hwnd_, nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_ALLCHILDREN);
+}
+
 HWND MainWindow::Control(std::string_view name) const {
   auto it = controls_.find(name);
   return it == controls_.end() ? nullptr : it->second;
 }
 
 void MainWindow::FixSizeCentreAndShow() {
-  // The frame is sized for the 698 x 489 client area the controls fill. With the classic frame
-  // (3-pixel borders, 22-pixel caption) that is the 704 x 517 window of the form; where the
-  // system draws a thinner or thicker frame (Wine's caption is 19 pixels) the client area stays
-  // the same and the frame follows.
-  RECT frame{0, 0, kClientWidth, kClientHeight};
-  AdjustWindowRectEx(&frame, kStyle, FALSE, 0);
+  FitFrame();
+  RECT frame{};
+  GetWindowRect(hwnd_, &frame);
   const int width = frame.right - frame.left;
   const int height = frame.bottom - frame.top;
   // The place is the centre of the work area of the window's screen.
@@ -139,7 +196,7 @@ void MainWindow::FixSizeCentreAndShow() {
   const RECT& work = monitor.rcWork;
   const int left = work.left + (work.right - work.left - width) / 2;
   const int top = work.top + (work.bottom - work.top - height) / 2;
-  SetWindowPos(hwnd_, nullptr, left, top, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
+  SetWindowPos(hwnd_, nullptr, left, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
   ShowWindow(hwnd_, SW_SHOW);
   UpdateWindow(hwnd_);
   SetFocus(searchEdit_->hwnd());
@@ -167,6 +224,12 @@ LRESULT MainWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         return 0;
       }
       break;
+    case WM_GETDPISCALEDSIZE:
+      *reinterpret_cast<SIZE*>(lParam) = FrameSize(static_cast<UINT>(wParam));
+      return TRUE;
+    case WM_DPICHANGED:
+      OnDpiChanged(LOWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
+      return 0;
     case WM_DESTROY:
       PostQuitMessage(0);
       return 0;
@@ -178,7 +241,7 @@ void MainWindow::OnPaint(HDC dc) {
   RECT client{};
   GetClientRect(hwnd_, &client);
   FillRect(dc, &client, GetSysColorBrush(COLOR_BTNFACE));
-  background_.DrawStretched(dc, client);
+  background_.DrawStretched(dc, client, dpi_);
 }
 
 void MainWindow::OnCommand(WPARAM wParam, LPARAM lParam) {

@@ -1,7 +1,9 @@
 #pragma once
 // 窗口: the program's one window, built from the form table over the live form state. A fixed
 // frame with the system menu and a minimise button, no maximise button, centred on its screen;
-// Escape in the search box closes it, and closing it ends the message loop.
+// Escape in the search box closes it, and closing it ends the message loop. The form is shown
+// at the density of the window's screen, and laid out anew when the window moves to a screen
+// of another density (WM_DPICHANGED).
 
 #include <windows.h>
 
@@ -15,6 +17,7 @@
 #include "program/startup.h"
 #include "win32/form_picture.h"
 #include "win32/handles.h"
+#include "win32/screen_density.h"
 
 namespace qc::win32 {
 
@@ -33,6 +36,8 @@ class MainWindow : public MainWindowShell {
   MainWindow& operator=(const MainWindow&) = delete;
 
   HWND hwnd() const { return hwnd_; }
+  // The density the form is laid out at.
+  UINT dpi() const { return dpi_; }
   // A control's window by its form name ("画板_关注", "编辑框_搜索", ...); nullptr for others.
   HWND Control(std::string_view name) const;
   void FixSizeCentreAndShow() override;
@@ -42,10 +47,17 @@ class MainWindow : public MainWindowShell {
 
  private:
   void CreateControls();
+  void SetIcons();
+  SIZE FrameSize(UINT dpi) const;
+  // Sizes the frame so that the client area is the form's at the density.
+  void FitFrame();
+  void OnDpiChanged(UINT dpi, const RECT& suggested);
+  void ApplyDpi(UINT dpi);
   void OnPaint(HDC dc);
   void OnCommand(WPARAM wParam, LPARAM lParam);
 
   FormState& form_;
+  UINT dpi_ = kFormDpi;
   FormPicture background_;
   UniqueIcon bigIcon_;
   UniqueIcon smallIcon_;

@@ -5,7 +5,7 @@
 
 namespace qc::win32 {
 
-void PaintPanelPixels(HDC dc, const DrawPanel& panel) {
+void PaintPanelPixels(HDC dc, const DrawPanel& panel, const RECT& client) {
   const PixelRows rows = panel.Canvas().Rows();
   if (rows.Empty())
     return;
@@ -16,8 +16,16 @@ void PaintPanelPixels(HDC dc, const DrawPanel& panel) {
   info.bmiHeader.biPlanes = 1;
   info.bmiHeader.biBitCount = 32;
   info.bmiHeader.biCompression = BI_RGB;
-  SetDIBitsToDevice(dc, 0, 0, static_cast<DWORD>(rows.width), static_cast<DWORD>(rows.height), 0, 0,
-                    0, static_cast<UINT>(rows.height), rows.bits, &info, DIB_RGB_COLORS);
+  if (rows.width == client.right - client.left && rows.height == client.bottom - client.top) {
+    SetDIBitsToDevice(dc, client.left, client.top, static_cast<DWORD>(rows.width),
+                      static_cast<DWORD>(rows.height), 0, 0, 0, static_cast<UINT>(rows.height),
+                      rows.bits, &info, DIB_RGB_COLORS);
+    return;
+  }
+  SetStretchBltMode(dc, HALFTONE);
+  SetBrushOrgEx(dc, 0, 0, nullptr);
+  StretchDIBits(dc, client.left, client.top, client.right - client.left, client.bottom - client.top,
+                0, 0, rows.width, rows.height, rows.bits, &info, DIB_RGB_COLORS, SRCCOPY);
 }
 
 }  // namespace qc::win32

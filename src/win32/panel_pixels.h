@@ -1,5 +1,7 @@
 #pragma once
-// Copies a drawing panel's persistent image to a DC at the client area's origin.
+// Copies a drawing panel's persistent image into a client area. The image is made at the
+// area's density and copied pixel for pixel; one that could not be (a panel whose operations
+// were not all kept) is scaled smoothly to the area instead.
 
 #include <windows.h>
 
@@ -7,6 +9,6 @@
 
 namespace qc::win32 {
 
-void PaintPanelPixels(HDC dc, const DrawPanel& panel);
+void PaintPanelPixels(HDC dc, const DrawPanel& panel, const RECT& client);
 
 }  // namespace qc::win32

@@ -1,6 +1,7 @@
 #include "win32/pic_box.h"
 
 #include "win32/busy_pointer.h"
+#include "win32/screen_density.h"
 #include "win32/window_class.h"
 #include "win32/window_painting.h"
 
@@ -9,12 +10,19 @@ namespace {
 constexpr wchar_t kClassName[] = L"QingchuangPicBox";
 }
 
-PicBox::PicBox(const ControlSpec& spec, HWND parent)
-    : picture_(spec.picture), mode_(spec.pictureMode) {
+PicBox::PicBox(const ControlSpec& spec, HWND parent, UINT dpi)
+    : spec_(spec), picture_(spec.picture), dpi_(dpi) {
   RegisterWindowClassOnce(kClassName, WindowProcedureOf<PicBox>, LoadCursorW(nullptr, IDC_ARROW));
+  const RECT place = DeviceRect(spec, dpi);
   CreateWindowExW(WS_EX_CONTROLPARENT, kClassName, L"",
-                  WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN, spec.left, spec.top,
-                  spec.width, spec.height, parent, nullptr, ModuleInstance(), this);
+                  WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN, place.left, place.top,
+                  place.right - place.left, place.bottom - place.top, parent, nullptr,
+                  ModuleInstance(), this);
+}
+
+void PicBox::ApplyDpi(UINT dpi) {
+  dpi_ = dpi;
+  MoveToDeviceRect(hwnd_, DeviceRect(spec_, dpi));
 }
 
 LRESULT PicBox::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -37,7 +45,7 @@ void PicBox::OnPaint(HDC dc) {
   RECT client{};
   GetClientRect(hwnd_, &client);
   FillRect(dc, &client, GetSysColorBrush(COLOR_BTNFACE));
-  picture_.DrawInBox(dc, mode_, client.right, client.bottom);
+  picture_.DrawInBox(dc, spec_.pictureMode, client.right, client.bottom, dpi_);
 }
 
 }  // namespace qc::win32

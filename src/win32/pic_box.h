@@ -12,16 +12,19 @@ namespace qc::win32 {
 
 class PicBox {
  public:
-  PicBox(const ControlSpec& spec, HWND parent);
+  PicBox(const ControlSpec& spec, HWND parent, UINT dpi);
   HWND hwnd() const { return hwnd_; }
+  // Moves the box to its place at the density and shows its picture there.
+  void ApplyDpi(UINT dpi);
   LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
   HWND hwnd_ = nullptr;
 
  private:
   void OnPaint(HDC dc);
 
+  const ControlSpec& spec_;
   FormPicture picture_;
-  PictureMode mode_;
+  UINT dpi_;
 };
 
 }  // namespace qc::win32

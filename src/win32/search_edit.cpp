@@ -4,6 +4,7 @@
 
 #include "program/search_entry.h"
 #include "win32/gbk_wide.h"
+#include "win32/screen_density.h"
 #include "win32/trans_label.h"
 #include "win32/window_class.h"
 
@@ -12,6 +13,10 @@ namespace {
 
 constexpr UINT_PTR kSubclassId = 1;
 constexpr FontSpec kFallbackFont{"", 21, false};
+
+UniqueFont BoxFont(const ControlSpec& spec, UINT dpi) {
+  return CreateFormFont(spec.font ? spec.font : std::optional<FontSpec>(kFallbackFont), dpi);
+}
 
 // The height of one line of text in the font, as an EDIT control lays it out.
 int LineHeight(HWND window, HFONT font) {
@@ -25,9 +30,10 @@ int LineHeight(HWND window, HFONT font) {
 
 }  // namespace
 
-SearchEdit::SearchEdit(const ControlSpec& spec, TextValue& value, HWND parent)
-    : value_(value),
-      font_(CreateFormFont(spec.font ? *spec.font : kFallbackFont)),
+SearchEdit::SearchEdit(const ControlSpec& spec, TextValue& value, HWND parent, UINT dpi)
+    : spec_(spec),
+      value_(value),
+      font_(BoxFont(spec, dpi)),
       background_(CreateSolidBrush(static_cast<COLORREF>(spec.background))),
       textColour_(static_cast<COLORREF>(spec.textColour)) {
   const DWORD tabStop = spec.tabStop ? WS_TABSTOP : 0;
@@ -35,14 +41,7 @@ SearchEdit::SearchEdit(const ControlSpec& spec, TextValue& value, HWND parent)
       0, L"EDIT", L"", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | tabStop | ES_LEFT | ES_AUTOHSCROLL,
       spec.left, spec.top, spec.width, spec.height, parent, nullptr, ModuleInstance(), nullptr);
   SendMessageW(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(font_.get()), FALSE);
-  // A single-line EDIT draws its line at the top; the box shows it vertically centred, so the
-  // control is one line high in the middle of its place. Above and below it the white inside of
-  // the frame picture shows, as the box's own white would.
-  const int line = LineHeight(hwnd_, font_.get());
-  if (line > 0 && line < spec.height) {
-    SetWindowPos(hwnd_, nullptr, spec.left, spec.top + (spec.height - line) / 2, spec.width, line,
-                 SWP_NOZORDER | SWP_NOACTIVATE);
-  }
+  Place(dpi);
   SetWindowSubclass(hwnd_, SubclassProcedure, kSubclassId, reinterpret_cast<DWORD_PTR>(this));
   ShowText(value_.Get());
   value_.SetChangedCallback([this](const Text& text) { ShowText(text); });
@@ -52,6 +51,27 @@ SearchEdit::~SearchEdit() {
   value_.SetChangedCallback(nullptr);
   if (IsWindow(hwnd_))
     RemoveWindowSubclass(hwnd_, SubclassProcedure, kSubclassId);
+}
+
+void SearchEdit::ApplyDpi(UINT dpi) {
+  UniqueFont font = BoxFont(spec_, dpi);
+  SendMessageW(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(font.get()), TRUE);
+  font_ = std::move(font);
+  Place(dpi);
+}
+
+void SearchEdit::Place(UINT dpi) {
+  // A single-line EDIT draws its line at the top; the box shows it vertically centred, so the
+  // control is one line high in the middle of its place. Above and below it the white inside of
+  // the frame picture shows, as the box's own white would.
+  RECT place = DeviceRect(spec_, dpi);
+  const int height = place.bottom - place.top;
+  const int line = LineHeight(hwnd_, font_.get());
+  if (line > 0 && line < height) {
+    place.top += (height - line) / 2;
+    place.bottom = place.top + line;
+  }
+  MoveToDeviceRect(hwnd_, place);
 }
 
 void SearchEdit::ShowText(const Text& text) {

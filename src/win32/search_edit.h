@@ -13,11 +13,13 @@ namespace qc::win32 {
 
 class SearchEdit {
  public:
-  SearchEdit(const ControlSpec& spec, TextValue& value, HWND parent);
+  SearchEdit(const ControlSpec& spec, TextValue& value, HWND parent, UINT dpi);
   ~SearchEdit();
   SearchEdit(const SearchEdit&) = delete;
   SearchEdit& operator=(const SearchEdit&) = delete;
   HWND hwnd() const { return hwnd_; }
+  // Moves the box to its place at the density, its font made for it.
+  void ApplyDpi(UINT dpi);
 
   // EN_CHANGE: the text the user typed goes into the form state.
   void OnChanged();
@@ -29,7 +31,9 @@ class SearchEdit {
                                             UINT_PTR id, DWORD_PTR data);
   LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
   void ShowText(const Text& text);
+  void Place(UINT dpi);
 
+  const ControlSpec& spec_;
   TextValue& value_;
   HWND hwnd_ = nullptr;
   UniqueFont font_;

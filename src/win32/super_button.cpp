@@ -5,6 +5,7 @@
 
 #include "win32/busy_pointer.h"
 #include "win32/handles.h"
+#include "win32/screen_density.h"
 #include "win32/window_class.h"
 
 namespace qc::win32 {
@@ -12,13 +13,20 @@ namespace {
 constexpr wchar_t kClassName[] = L"QingchuangSuperBtn";
 }
 
-SuperBtn::SuperBtn(const ControlSpec& spec, HWND parent, std::function<void()> onClick)
-    : picture_(spec.picture), onClick_(std::move(onClick)) {
+SuperBtn::SuperBtn(const ControlSpec& spec, HWND parent, UINT dpi, std::function<void()> onClick)
+    : spec_(spec), picture_(spec.picture), dpi_(dpi), onClick_(std::move(onClick)) {
   picture_.MakeTransparent(spec.transparentColour);
   RegisterWindowClassOnce(kClassName, WindowProcedureOf<SuperBtn>, LoadCursorW(nullptr, IDC_ARROW));
   const DWORD tabStop = spec.tabStop ? WS_TABSTOP : 0;
-  CreateWindowExW(0, kClassName, L"", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | tabStop, spec.left,
-                  spec.top, spec.width, spec.height, parent, nullptr, ModuleInstance(), this);
+  const RECT place = DeviceRect(spec, dpi);
+  CreateWindowExW(0, kClassName, L"", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | tabStop, place.left,
+                  place.top, place.right - place.left, place.bottom - place.top, parent, nullptr,
+                  ModuleInstance(), this);
+}
+
+void SuperBtn::ApplyDpi(UINT dpi) {
+  dpi_ = dpi;
+  MoveToDeviceRect(hwnd_, DeviceRect(spec_, dpi));
 }
 
 LRESULT SuperBtn::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -78,15 +86,11 @@ void SuperBtn::OnPaint(HDC dc) {
   GetClientRect(hwnd_, &client);
   OffscreenCanvas canvas(dc, client.right, client.bottom);
   PaintParentBackground(hwnd_, canvas.dc());
-  const int shift = pressed_ ? 1 : 0;
-  picture_.Draw(canvas.dc(), shift, shift);
-  if (hover_) {
-    // A flat button draws its border line only while the pointer is on it.
-    UniquePen pen(CreatePen(PS_SOLID, 1, RGB(0x7F, 0xA8, 0xD8)));
-    SelectScope selectPen(canvas.dc(), pen.get());
-    SelectScope selectBrush(canvas.dc(), GetStockObject(NULL_BRUSH));
-    Rectangle(canvas.dc(), 0, 0, client.right, client.bottom);
-  }
+  const int shift = pressed_ ? ToDevice(1, dpi_) : 0;
+  picture_.Draw(canvas.dc(), shift, shift, dpi_);
+  // A flat button draws its border line only while the pointer is on it.
+  if (hover_)
+    FillFrame(canvas.dc(), client, LineWidth(dpi_), RGB(0x7F, 0xA8, 0xD8));
   BitBlt(dc, 0, 0, client.right, client.bottom, canvas.dc(), 0, 0, SRCCOPY);
 }
 

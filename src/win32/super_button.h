@@ -14,8 +14,10 @@ namespace qc::win32 {
 
 class SuperBtn {
  public:
-  SuperBtn(const ControlSpec& spec, HWND parent, std::function<void()> onClick);
+  SuperBtn(const ControlSpec& spec, HWND parent, UINT dpi, std::function<void()> onClick);
   HWND hwnd() const { return hwnd_; }
+  // Moves the button to its place at the density and shows its picture there.
+  void ApplyDpi(UINT dpi);
   LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
   HWND hwnd_ = nullptr;
 
@@ -25,7 +27,9 @@ class SuperBtn {
   void OnLeftUp(int x, int y);
   void Click();
 
+  const ControlSpec& spec_;
   FormPicture picture_;
+  UINT dpi_;
   std::function<void()> onClick_;
   bool hover_ = false;
   bool pressed_ = false;

@@ -4,6 +4,7 @@
 
 #include <windows.h>
 
+#include <optional>
 #include <string>
 
 #include "program/form_table.h"
@@ -13,8 +14,10 @@ namespace qc::win32 {
 
 class TransLabel {
  public:
-  TransLabel(const ControlSpec& spec, HWND parent);
+  TransLabel(const ControlSpec& spec, HWND parent, UINT dpi);
   HWND hwnd() const { return hwnd_; }
+  // Moves the label to its place at the density, its font made for it.
+  void ApplyDpi(UINT dpi);
   void SetText(std::wstring text);
   LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
   HWND hwnd_ = nullptr;
@@ -22,13 +25,14 @@ class TransLabel {
  private:
   void OnPaint(HDC dc);
 
+  const ControlSpec& spec_;
   std::wstring text_;
-  UniqueFont ownFont_;  // none: the default GUI font
-  COLORREF colour_;
+  UniqueFont font_;
 };
 
-// A font of the form: the face (none lets the system choose), the character height in pixels,
-// the weight, in the Chinese character set.
-UniqueFont CreateFormFont(const FontSpec& spec);
+// A font of the form at a density: the face (none lets the system choose), the character height
+// in the form's pixels, the weight, in the Chinese character set. Without a spec, the system's
+// default GUI font at that density.
+UniqueFont CreateFormFont(const std::optional<FontSpec>& spec, UINT dpi);
 
 }  // namespace qc::win32

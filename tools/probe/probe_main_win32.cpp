@@ -31,11 +31,6 @@ int main() {
     std::fprintf(stderr, "%s\n%s", error.c_str(), qc::kProbeUsage);
     return 2;
   }
-  // The Win32 window does not follow the screen's ratio yet: it is shown at 1 only.
-  if (options.scale != 1.0) {
-    std::fprintf(stderr, "--scale: the Windows probe shows the window at scale 1 only\n");
-    return 2;
-  }
   const INITCOMMONCONTROLSEX controls{sizeof controls, ICC_WIN95_CLASSES | ICC_STANDARD_CLASSES};
   InitCommonControlsEx(&controls);
   qc::win32::GraphicsSession graphics;

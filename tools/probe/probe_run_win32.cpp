@@ -7,6 +7,7 @@
 #include <gdiplus.h>
 
 #include <cctype>
+#include <cmath>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -20,6 +21,7 @@
 #include "win32/main_window.h"
 #include "win32/message_pump_waiter.h"
 #include "win32/panel_window.h"
+#include "win32/screen_density.h"
 
 namespace qc {
 namespace {
@@ -120,7 +122,9 @@ class WindowsProbe {
     if (hwnd != nullptr && IsWindow(hwnd)) {
       RECT client{};
       GetClientRect(hwnd, &client);
-      facts_ = WindowFacts{TextOf(hwnd), client.right, client.bottom, ExposedPanels(window_)};
+      // The size in the form's pixels, the same at every density.
+      facts_ = WindowFacts{TextOf(hwnd), win32::ToForm(client.right, window_.dpi()),
+                           win32::ToForm(client.bottom, window_.dpi()), ExposedPanels(window_)};
       WritePicture(hwnd, win32::WideFromUtf8(options_.outDir + "\\" + name + ".png"));
     }
     WriteViewJson(options_, name, facts_, log_);
@@ -152,9 +156,25 @@ class WindowsProbe {
     SendMessageW(button, WM_LBUTTONUP, 0, MAKELPARAM(2, 2));
   }
 
+  // x and y in the panel's client coordinates of the form; the message carries a device pixel
+  // within that form pixel, as the pointer on the screen would.
   void Mouse(UINT message, WPARAM keys, int x, int y) {
+    const int deviceX = DeviceInside(x);
+    const int deviceY = DeviceInside(y);
     SendMessageW(window_.Control("画板_关注"), message, keys,
-                 MAKELPARAM(static_cast<WORD>(x), static_cast<WORD>(y)));
+                 MAKELPARAM(static_cast<WORD>(deviceX), static_cast<WORD>(deviceY)));
+  }
+
+  // Shows the window as the system shows it on a screen of the probe's density: the message a
+  // window gets when it comes onto a screen of another density, with its own place suggested.
+  void MoveToProbeDensity() {
+    const UINT dpi = static_cast<UINT>(std::lround(win32::kFormDpi * options_.scale));
+    if (dpi == window_.dpi())
+      return;
+    RECT place{};
+    GetWindowRect(window_.hwnd(), &place);
+    SendMessageW(window_.hwnd(), WM_DPICHANGED, MAKEWPARAM(dpi, dpi),
+                 reinterpret_cast<LPARAM>(&place));
   }
 
   bool Closed() const { return window_.hwnd() == nullptr || !IsWindow(window_.hwnd()); }
@@ -162,6 +182,13 @@ class WindowsProbe {
 
  private:
   HWND Edit() const { return window_.Control("编辑框_搜索"); }
+  // The first device pixel of a form pixel: the pixel [v, v + 1) covers device pixels from
+  // v * scale on, so its ceiling lies in it at every density of at least the form's.
+  int DeviceInside(int v) const {
+    const long long scaled = static_cast<long long>(v) * window_.dpi();
+    const long long form = win32::kFormDpi;
+    return static_cast<int>(scaled >= 0 ? (scaled + form - 1) / form : -(-scaled / form));
+  }
 
   const ProbeOptions& options_;
   MainWindow& window_;
@@ -181,8 +208,9 @@ int RunWindowsProbe(const ProbeOptions& options) {
     // As in the program: transfers run on a worker thread while the window paints.
     MessagePumpWaiter waiter;
     SetTransferWaiter(&waiter);
-    OnMainWindowCreated(window);
     WindowsProbe probe(options, window, log);
+    probe.MoveToProbeDensity();
+    OnMainWindowCreated(window);
     probe.SettleWindow();
 
     for (const std::string& action : options.actions) {
