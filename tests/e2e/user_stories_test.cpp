@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "e2e/enlargement_fit.h"
 #include "e2e/probe_runner.h"
 #include "support/gbk_literal.h"
 
@@ -102,9 +103,9 @@ TEST_F(UserStories, AScreenReaderHearsTheLastQuery) {
 }
 
 // On a screen of two device pixels per pixel the window is drawn at that resolution. The 1x
-// picture enlarged without filtering comes in uniform 2 x 2 blocks; even enlarged smoothly it
-// cannot hold the crisp edges inside those blocks that texts, rules and the 2x artwork drawn
-// at 2x have. And averaged back to 1x it is the same window.
+// picture enlarged without filtering comes in uniform 2 x 2 blocks, and no filter over its pixels
+// gives the crisp edges inside those blocks that texts, rules and the 2x artwork drawn at 2x have.
+// Averaged back to 1x it is the same window.
 TEST_F(UserStories, AtTwiceThePixelsTheWindowHoldsDetailThe1xPictureCannot) {
   const ProbeResult at1x = probe.Run({});
   const ProbeResult at2x = probe.Run({"--scale", "2"});
@@ -118,46 +119,27 @@ TEST_F(UserStories, AtTwiceThePixelsTheWindowHoldsDetailThe1xPictureCannot) {
 
   const QImage one = at1x.picture.convertToFormat(QImage::Format_RGB32);
   const QImage two = at2x.picture.convertToFormat(QImage::Format_RGB32);
-  const QImage smooth = one.scaled(two.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
   auto grey = [](const QImage& image, int x, int y) {
     const QRgb p = image.pixel(x, y);
     return (qRed(p) + qGreen(p) + qBlue(p)) / 3;
   };
-  // The change between neighbours inside each 2 x 2 block of an area given in 1x pixels.
-  auto inBlockDetail = [&](const QImage& image, const QRect& area) {
-    long sum = 0;
-    for (int y = 2 * area.top(); y <= 2 * area.bottom() + 1; ++y) {
-      for (int x = 2 * area.left(); x <= 2 * area.right(); x += 2)
-        sum += std::abs(grey(image, x, y) - grey(image, x + 1, y));
-    }
-    for (int y = 2 * area.top(); y <= 2 * area.bottom(); y += 2) {
-      for (int x = 2 * area.left(); x <= 2 * area.right() + 1; ++x)
-        sum += std::abs(grey(image, x, y) - grey(image, x, y + 1));
-    }
-    return double(sum) / (area.width() * area.height());
-  };
-  struct Area {
-    QRect rect;
-    double atLeast;  // how much more in-block detail than the smoothly enlarged 1x picture
-  };
-  // The text panels, then the today panel, which is mostly its 78-pixel icons enlarged.
-  const Area areas[] = {{{0, 88, 216, 400}, 1.4},
-                        {{528, 83, 168, 208}, 1.4},
-                        {{218, 328, 480, 160}, 1.4},
-                        {{218, 88, 300, 208}, 1.1}};
-  for (const Area& area : areas) {
-    SCOPED_TRACE(area.rect.x());
-    EXPECT_GT(inBlockDetail(two, area.rect), area.atLeast * inBlockDetail(smooth, area.rect));
+  // The four panels. Drawn at 1x and enlarged (by Qt's smooth scaling or the halftone stretch of
+  // GDI) they leave at most 3 grey levels unexplained; drawn at 2x, 7 and more.
+  const QRect panels[] = {
+      {0, 88, 216, 400}, {528, 83, 168, 208}, {218, 328, 480, 160}, {218, 88, 300, 208}};
+  for (const QRect& area : panels) {
+    SCOPED_TRACE(area.x());
+    EXPECT_GT(UnpredictableDetail(one, two, area), 5.0);
     long difference = 0;
-    for (int y = area.rect.top(); y <= area.rect.bottom(); ++y) {
-      for (int x = area.rect.left(); x <= area.rect.right(); ++x) {
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+      for (int x = area.left(); x <= area.right(); ++x) {
         const int average = (grey(two, 2 * x, 2 * y) + grey(two, 2 * x + 1, 2 * y) +
                              grey(two, 2 * x, 2 * y + 1) + grey(two, 2 * x + 1, 2 * y + 1)) /
                             4;
         difference += std::abs(average - grey(one, x, y));
       }
     }
-    EXPECT_LT(double(difference) / (area.rect.width() * area.rect.height()), 12.0);
+    EXPECT_LT(double(difference) / (area.width() * area.height()), 12.0);
   }
 }
 

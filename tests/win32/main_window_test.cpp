@@ -25,6 +25,7 @@
 #include "win32/graphics_session.h"
 #include "win32/main_window.h"
 #include "win32/panel_window.h"
+#include "win32/screen_density.h"
 
 namespace qc::win32 {
 namespace {
@@ -280,6 +281,95 @@ TEST_F(MainWindowTest, EachPanelIsNamedAfterItsHeadingAndDescribedByItsTextsOnce
   EXPECT_EQ(TextOf(description), L"日出 06:12\n晴\n穿衣 & 舒适");
   // The heading is the window's text for the proxy, never painted over the panel's image.
   EXPECT_EQ(TextOf(Control("画板_信息")), L"日出日落时间 生活指数");
+}
+
+// The form as laid out at a density: the client area and every control where the form puts
+// them in device pixels, each panel's image made at the density and filling its client area
+// inside an edge of whole pixels, the fonts made for the density.
+void ExpectLaidOutAt(const MainWindow& window, UINT dpi) {
+  SCOPED_TRACE(dpi);
+  EXPECT_EQ(window.dpi(), dpi);
+  RECT client{};
+  GetClientRect(window.hwnd(), &client);
+  EXPECT_EQ(client.right, ToDevice(kClientWidth, dpi));
+  EXPECT_EQ(client.bottom, ToDevice(kClientHeight, dpi));
+  for (const ControlSpec& spec : FormControlsTable()) {
+    HWND control = window.Control(spec.name);
+    const RECT rect = RectInParent(control);
+    const RECT place = DeviceRect(spec, dpi);
+    EXPECT_EQ(rect.left, place.left) << spec.name;
+    switch (spec.kind) {
+      case ControlKind::EditBox: {
+        // One line high in the middle of its place, in the form's font at the density.
+        EXPECT_GT(rect.top, place.top);
+        EXPECT_LT(rect.bottom, place.bottom);
+        LOGFONTW font{};
+        GetObjectW(reinterpret_cast<HFONT>(SendMessageW(control, WM_GETFONT, 0, 0)), sizeof font,
+                   &font);
+        EXPECT_EQ(font.lfHeight, -ToDevice(spec.font->pixelHeight, dpi));
+        break;
+      }
+      case ControlKind::DrawPanel: {
+        EXPECT_EQ(rect.top, place.top) << spec.name;
+        const DrawPanel* panel = nullptr;
+        for (const NamedPanel& named : NamedPanels(Form())) {
+          if (named.name == spec.name)
+            panel = named.panel;
+        }
+        ASSERT_NE(panel, nullptr) << spec.name;
+        EXPECT_EQ(panel->DeviceScale(), ScaleOf(dpi)) << spec.name;
+        RECT inside{};
+        GetClientRect(control, &inside);
+        const PixelRows image = panel->Canvas().Rows();
+        EXPECT_EQ(inside.right, image.width) << spec.name;
+        EXPECT_EQ(inside.bottom, image.height) << spec.name;
+        EXPECT_EQ(rect.right - rect.left - inside.right, spec.border == 0 ? 0 : 2 * LineWidth(dpi))
+            << spec.name;
+        EXPECT_NEAR(rect.right, place.right, 1) << spec.name;
+        break;
+      }
+      default:
+        EXPECT_EQ(rect.top, place.top) << spec.name;
+        EXPECT_EQ(rect.right, place.right) << spec.name;
+        EXPECT_EQ(rect.bottom, place.bottom) << spec.name;
+    }
+  }
+}
+
+// scripts/test windows runs this once more on a screen of twice the form's density.
+TEST_F(MainWindowTest, TheWindowComesUpAtItsScreensDensity) {
+  window_->FixSizeCentreAndShow();
+  Pump();
+  ExpectLaidOutAt(*window_, GetDpiForSystem());
+}
+
+TEST_F(MainWindowTest, MovedToAScreenOfAnotherDensityTheFormIsLaidOutThereAndTakesPressesThere) {
+  CitySlots.Set(1, Gbk("岳阳"));
+  DrawPanel& followed = Form().followedPanel;
+  followed.WriteAt(10, 28, Gbk("岳阳"));
+  window_->FixSizeCentreAndShow();
+  Pump();
+  const std::size_t operations = followed.Ops().size();
+  for (const UINT dpi : {192u, 144u, GetDpiForSystem()}) {
+    RECT place{};
+    GetWindowRect(window_->hwnd(), &place);
+    SendMessageW(window_->hwnd(), WM_DPICHANGED, MAKEWPARAM(dpi, dpi),
+                 reinterpret_cast<LPARAM>(&place));
+    Pump();
+    ExpectLaidOutAt(*window_, dpi);
+    // Drawn anew from what the panel holds; nothing was asked of it.
+    EXPECT_EQ(followed.Ops().size(), operations);
+    // The pointer on the screen comes in device pixels: (ToDevice(1), ...) is the form's
+    // column 1, inside the first row's band; the device pixel before it is column 0, in none.
+    queried_.cities.clear();
+    HWND panel = Control("画板_关注");
+    const int y = ToDevice(30, dpi);
+    SendMessageW(panel, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(ToDevice(1, dpi) - 1, y));
+    EXPECT_TRUE(queried_.cities.empty()) << dpi;
+    SendMessageW(panel, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(ToDevice(1, dpi), y));
+    ASSERT_EQ(queried_.cities.size(), 1u) << dpi;
+    EXPECT_EQ(queried_.cities[0], Gbk("岳阳"));
+  }
 }
 
 class FollowedRowsTest : public MainWindowTest {
