@@ -300,9 +300,10 @@ void ExpectLaidOutAt(const MainWindow& window, UINT dpi) {
     EXPECT_EQ(rect.left, place.left) << spec.name;
     switch (spec.kind) {
       case ControlKind::EditBox: {
-        // One line high in the middle of its place, in the form's font at the density.
-        EXPECT_GT(rect.top, place.top);
-        EXPECT_LT(rect.bottom, place.bottom);
+        // Within its place (one line high in the middle where the line is lower), in the form's
+        // font at the density.
+        EXPECT_GE(rect.top, place.top);
+        EXPECT_LE(rect.bottom, place.bottom);
         LOGFONTW font{};
         GetObjectW(reinterpret_cast<HFONT>(SendMessageW(control, WM_GETFONT, 0, 0)), sizeof font,
                    &font);
