@@ -46,6 +46,19 @@ BITMAPINFO TopDownInfo(int width, int height) {
   return info;
 }
 
+// The dots per inch the form is laid out for.
+constexpr int kFormDpi = 96;
+
+// The system's dots per inch, which the stock fonts are made for.
+int SystemDpi() {
+  static const int dpi = [] {
+    ScreenDc screen;
+    const int caps = screen.get() != nullptr ? GetDeviceCaps(screen.get(), LOGPIXELSY) : 0;
+    return caps > 0 ? caps : kFormDpi;
+  }();
+  return dpi;
+}
+
 // Halftone where the screen has more than 16 bits per pixel, colour-on-colour otherwise.
 int StretchMode() {
   static const int mode = [] {
@@ -236,7 +249,16 @@ struct PanelCanvas::State {
     if (record) {
       logical = LogFontOf(*record);
       font.reset(CreateFontIndirectW(&logical));
-    } else if (GetObjectW(GetStockObject(DEFAULT_GUI_FONT), sizeof logical, &logical) == 0) {
+    } else if (GetObjectW(GetStockObject(DEFAULT_GUI_FONT), sizeof logical, &logical) != 0) {
+      // The stock font is made for the system's density, the panel's texts are laid out in the
+      // form's pixels: on a denser system its size is brought back to the form's.
+      const int systemDpi = SystemDpi();
+      if (systemDpi != kFormDpi) {
+        logical.lfHeight = MulDiv(logical.lfHeight, kFormDpi, systemDpi);
+        logical.lfWidth = MulDiv(logical.lfWidth, kFormDpi, systemDpi);
+        font.reset(CreateFontIndirectW(&logical));
+      }
+    } else {
       return;
     }
     if (scale != 1.0) {
