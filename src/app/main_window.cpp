@@ -135,6 +135,9 @@ MainWindow::MainWindow(FormState& form)
       widget->setFocusPolicy(Qt::NoFocus);
     }
     widget->setObjectName(QString::fromUtf8(spec->name.data(), spec->name.size()));
+    const std::string_view spoken = AccessibleName(*spec);
+    if (!spoken.empty())
+      widget->setAccessibleName(QString::fromUtf8(spoken.data(), qsizetype(spoken.size())));
     controls_.emplace(std::string(spec->name), widget);
   }
   // Earlier controls of the form lie above later ones.

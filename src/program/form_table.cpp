@@ -49,6 +49,14 @@ const ControlSpec* FindControl(std::string_view name) {
   return it == std::end(kControls) ? nullptr : &*it;
 }
 
+std::string_view AccessibleName(const ControlSpec& control) {
+  if (control.kind == ControlKind::EditBox || control.picture == "button_search.jpg")
+    return "搜索";
+  if (control.picture == "button_add.jpg")
+    return "添加定制";
+  return {};
+}
+
 PanelLook PanelLookOf(const ControlSpec& control) {
   // Borders 1 to 5 take one pixel on every side (a shallow edge); the client area lies inside.
   const int edge = control.border == 0 ? 0 : 1;

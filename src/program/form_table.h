@@ -54,4 +54,9 @@ const ControlSpec* FindControl(std::string_view name);
 // The drawing state a panel of the table starts with (its client area is inside its border).
 PanelLook PanelLookOf(const ControlSpec& control);
 
+// What a control that shows no text of its own is called to assistive technology (UTF-8): a
+// picture button after the words on its picture, the search box after the button beside it.
+// Empty for the other controls.
+std::string_view AccessibleName(const ControlSpec& control);
+
 }  // namespace qc

@@ -4,6 +4,7 @@
 #include "win32/window_painting.h"
 
 #include "win32/busy_pointer.h"
+#include "win32/gbk_wide.h"
 #include "win32/handles.h"
 #include "win32/screen_density.h"
 #include "win32/window_class.h"
@@ -19,9 +20,11 @@ SuperBtn::SuperBtn(const ControlSpec& spec, HWND parent, UINT dpi, std::function
   RegisterWindowClassOnce(kClassName, WindowProcedureOf<SuperBtn>, LoadCursorW(nullptr, IDC_ARROW));
   const DWORD tabStop = spec.tabStop ? WS_TABSTOP : 0;
   const RECT place = DeviceRect(spec, dpi);
-  CreateWindowExW(0, kClassName, L"", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | tabStop, place.left,
-                  place.top, place.right - place.left, place.bottom - place.top, parent, nullptr,
-                  ModuleInstance(), this);
+  // The window's text is what the accessibility proxy names the button after; it is not drawn.
+  const std::wstring name = WideFromUtf8(std::string(AccessibleName(spec)));
+  CreateWindowExW(0, kClassName, name.c_str(), WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | tabStop,
+                  place.left, place.top, place.right - place.left, place.bottom - place.top, parent,
+                  nullptr, ModuleInstance(), this);
 }
 
 void SuperBtn::ApplyDpi(UINT dpi) {

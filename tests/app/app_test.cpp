@@ -194,6 +194,24 @@ TEST_F(AppTest, PanelsAreNamedDescribedAndTheRowsCanBeChosenWithoutAPointer) {
   EXPECT_NE(g_requested[0].find("city=" + Gbk("岳阳") + "&dpc=1"), Text::npos);
 }
 
+TEST_F(AppTest, TheButtonsAndTheSearchBoxAreNamedAfterTheWordsOnThem) {
+  const struct {
+    const char* control;
+    QAccessible::Role role;
+    QString name;
+  } named[] = {{"超级按钮_搜索", QAccessible::Button, QStringLiteral("搜索")},
+               {"超级按钮1", QAccessible::Button, QStringLiteral("添加定制")},
+               {"超级按钮3", QAccessible::Button, QStringLiteral("添加定制")},
+               {"编辑框_搜索", QAccessible::EditableText, QStringLiteral("搜索")}};
+  for (const auto& control : named) {
+    QAccessibleInterface* face =
+        QAccessible::queryAccessibleInterface(window_->Control(control.control));
+    ASSERT_NE(face, nullptr) << control.control;
+    EXPECT_EQ(face->role(), control.role) << control.control;
+    EXPECT_EQ(face->text(QAccessible::Name), control.name) << control.control;
+  }
+}
+
 // At the screen's ratio, the picture buttons and a picture box show the artwork made for that
 // ratio pixel for pixel, not a scaled copy; the buttons' transparent parts show the banner.
 TEST_F(AppTest, PicturesShowTheArtworkMadeForTheScreensRatio) {

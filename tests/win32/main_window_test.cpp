@@ -373,6 +373,13 @@ TEST_F(MainWindowTest, MovedToAScreenOfAnotherDensityTheFormIsLaidOutThereAndTak
   }
 }
 
+// The proxy names a window of its own class after the window's text, which the buttons never draw.
+TEST_F(MainWindowTest, TheButtonsAreNamedAfterTheWordsOnThem) {
+  EXPECT_EQ(TextOf(Control("超级按钮_搜索")), L"搜索");
+  for (const char* name : {"超级按钮1", "超级按钮2", "超级按钮3"})
+    EXPECT_EQ(TextOf(Control(name)), L"添加定制") << name;
+}
+
 class FollowedRowsTest : public MainWindowTest {
  protected:
   void SetUp() override {
