@@ -63,16 +63,10 @@ PictureBitmap::PictureBitmap(std::string_view asset) {
     }
     width_ = width;
     height_ = height;
+    const std::size_t count = static_cast<std::size_t>(width) * height;
+    transparent_ = std::any_of(pixels_, pixels_ + count, [](DWORD p) { return (p >> 24) != 0xFF; });
   }
   decoded.UnlockBits(&data);
-}
-
-bool PictureBitmap::CarriesTransparency() const {
-  if (empty())
-    return false;
-  GdiFlush();
-  const std::size_t count = static_cast<std::size_t>(width_) * height_;
-  return std::any_of(pixels_, pixels_ + count, [](DWORD p) { return (p >> 24) != 0xFF; });
 }
 
 void PictureBitmap::MakeTransparent(Colour key) {
@@ -89,8 +83,10 @@ void PictureBitmap::MakeTransparent(Colour key) {
     const int distance = std::abs(static_cast<int>((p >> 16) & 0xFF) - keyRed) +
                          std::abs(static_cast<int>((p >> 8) & 0xFF) - keyGreen) +
                          std::abs(static_cast<int>(p & 0xFF) - keyBlue);
-    if (distance <= 24)
+    if (distance <= 24) {
       pixels_[i] = 0;
+      transparent_ = true;
+    }
   }
 }
 

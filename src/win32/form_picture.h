@@ -23,7 +23,7 @@ class PictureBitmap {
   bool empty() const { return !bitmap_; }
   int width() const { return width_; }
   int height() const { return height_; }
-  bool CarriesTransparency() const;
+  bool CarriesTransparency() const { return transparent_; }
   void MakeTransparent(Colour key);
   void DrawStretched(HDC dc, const RECT& target) const;
 
@@ -32,6 +32,7 @@ class PictureBitmap {
   DWORD* pixels_ = nullptr;
   int width_ = 0;
   int height_ = 0;
+  bool transparent_ = false;  // some pixel is not opaque
 };
 
 class FormPicture {
