@@ -23,9 +23,9 @@ constexpr wchar_t kClassName[] = L"QingchuangMainWindow";
 constexpr wchar_t kIconName[] = L"DEFAULT_ICON";
 constexpr DWORD kStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN;
 
-HICON LoadProgramIcon(int size) {
+HICON LoadProgramIcon(int size, UINT flags = 0) {
   return static_cast<HICON>(
-      LoadImageW(ModuleInstance(), kIconName, IMAGE_ICON, size, size, LR_DEFAULTCOLOR));
+      LoadImageW(ModuleInstance(), kIconName, IMAGE_ICON, size, size, LR_DEFAULTCOLOR | flags));
 }
 
 NamedPanel PanelOfSpec(FormState& form, std::string_view name) {
@@ -38,13 +38,13 @@ NamedPanel PanelOfSpec(FormState& form, std::string_view name) {
 
 }  // namespace
 
-MainWindow::MainWindow(FormState& form)
-    : form_(form),
-      background_(kWindowPicture),
-      bigIcon_(LoadProgramIcon(GetSystemMetrics(SM_CXICON))),
-      smallIcon_(LoadProgramIcon(GetSystemMetrics(SM_CXSMICON))) {
+MainWindow::MainWindow(FormState& form) : form_(form), background_(kWindowPicture) {
+  // The class keeps the system's shared copies, which outlive every window of it; each window
+  // sets icons of the sizes its screen's density asks for.
   RegisterWindowClassOnce(kClassName, WindowProcedureOf<MainWindow>,
-                          LoadCursorW(nullptr, IDC_ARROW), bigIcon_.get(), smallIcon_.get());
+                          LoadCursorW(nullptr, IDC_ARROW),
+                          LoadProgramIcon(GetSystemMetrics(SM_CXICON), LR_SHARED),
+                          LoadProgramIcon(GetSystemMetrics(SM_CXSMICON), LR_SHARED));
   // The form's stored place is not used: the creation handler centres the window.
   CreateWindowExW(0, kClassName, L"", kStyle, CW_USEDEFAULT, CW_USEDEFAULT, kWindowWidth,
                   kWindowHeight, nullptr, nullptr, ModuleInstance(), this);
