@@ -3,6 +3,11 @@
 #include <QApplication>
 #include <QCursor>
 
+#include "app/main_window.h"
+#include "app/transfer_wait.h"
+#include "program/form_state.h"
+#include "program/globals.h"
+#include "program/startup.h"
 #include "query/query_observer.h"
 
 namespace qc {
@@ -25,6 +30,22 @@ class BusyPointer : public QueryObserver {
 void InstallBusyPointer() {
   static BusyPointer pointer;
   SetQueryObserver(&pointer);
+}
+
+int RunProgram(QApplication& app) {
+  CreateGlobals();
+  int status = 0;
+  {
+    CreateForm();
+    MainWindow window(Form());
+    InstallBusyPointer();
+    InstallTransferWaiter();
+    OnMainWindowCreated(window);
+    status = app.exec();
+  }
+  ReleaseGlobals();
+  DestroyForm();
+  return status;
 }
 
 }  // namespace qc

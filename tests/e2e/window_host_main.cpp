@@ -5,14 +5,9 @@
 
 #include <filesystem>
 
-#include "app/main_window.h"
 #include "app/startup.h"
-#include "app/transfer_wait.h"
 #include "primitives/files.h"
 #include "primitives/native_path.h"
-#include "program/form_state.h"
-#include "program/globals.h"
-#include "program/startup.h"
 #include "query/portal_host.h"
 
 int main(int argc, char** argv) {
@@ -21,17 +16,5 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   qc::SetPortalHost(argv[1]);
   qc::OverrideProgramDirectory(qc::TextPath(std::filesystem::absolute(argv[2])));
-  qc::CreateGlobals();
-  int status = 0;
-  {
-    qc::CreateForm();
-    qc::MainWindow window(qc::Form());
-    qc::InstallBusyPointer();
-    qc::InstallTransferWaiter();
-    qc::OnMainWindowCreated(window);
-    status = app.exec();
-  }
-  qc::ReleaseGlobals();
-  qc::DestroyForm();
-  return status;
+  return qc::RunProgram(app);
 }
