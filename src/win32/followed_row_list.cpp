@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "followed/followed_rows.h"
+#include "win32/form_keys.h"
 #include "win32/gbk_wide.h"
 #include "win32/handles.h"
 #include "win32/window_class.h"
@@ -21,13 +22,14 @@ FollowedRowList::FollowedRowList(HWND panel) : panel_(panel) {
       0, L"LISTBOX", L"",
       WS_CHILD | WS_VISIBLE | WS_TABSTOP | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT | LBS_HASSTRINGS, 0, 0,
       0, 0, panel, reinterpret_cast<HMENU>(kFollowedRowListId), ModuleInstance(), nullptr);
-  SetWindowSubclass(hwnd_, SubclassProcedure, kSubclassId, reinterpret_cast<DWORD_PTR>(this));
+  SetWindowSubclass(hwnd_, SubclassProcedureOf<FollowedRowList>, kSubclassId,
+                    reinterpret_cast<DWORD_PTR>(this));
   Refresh();
 }
 
 FollowedRowList::~FollowedRowList() {
   if (IsWindow(hwnd_))
-    RemoveWindowSubclass(hwnd_, SubclassProcedure, kSubclassId);
+    RemoveWindowSubclass(hwnd_, SubclassProcedureOf<FollowedRowList>, kSubclassId);
 }
 
 void FollowedRowList::Refresh() {
@@ -66,33 +68,14 @@ void FollowedRowList::ChooseCurrentRow() {
   ChooseFollowedRow(rows[static_cast<std::size_t>(index)]);
 }
 
-LRESULT CALLBACK FollowedRowList::SubclassProcedure(HWND hwnd, UINT message, WPARAM wParam,
-                                                    LPARAM lParam, UINT_PTR, DWORD_PTR data) {
-  if (message == WM_NCDESTROY) {
-    RemoveWindowSubclass(hwnd, SubclassProcedure, kSubclassId);
-    return DefSubclassProc(hwnd, message, wParam, lParam);
-  }
-  return reinterpret_cast<FollowedRowList*>(data)->HandleMessage(message, wParam, lParam);
-}
-
 LRESULT FollowedRowList::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_KEYDOWN:
-      switch (wParam) {
-        case VK_RETURN:
-        case VK_SPACE:
-          ChooseCurrentRow();
-          return 0;
-        case VK_ESCAPE:
-          PostMessageW(GetAncestor(hwnd_, GA_ROOT), WM_CLOSE, 0, 0);
-          return 0;
-        case VK_TAB: {
-          const bool back = GetKeyState(VK_SHIFT) < 0;
-          HWND next = GetNextDlgTabItem(GetAncestor(hwnd_, GA_ROOT), hwnd_, back);
-          if (next != nullptr && next != hwnd_)
-            SetFocus(next);
-          return 0;
-        }
+      if (AnswerFormKey(hwnd_, wParam))
+        return 0;
+      if (wParam == VK_RETURN || wParam == VK_SPACE) {
+        ChooseCurrentRow();
+        return 0;
       }
       break;
     case WM_CHAR:

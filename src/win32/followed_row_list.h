@@ -31,11 +31,10 @@ class FollowedRowList {
   bool HasFocus() const { return GetFocus() == hwnd_; }
   // From the panel's window: a notification of the list box (LBN_...).
   void OnNotification(WORD code);
+  // The list box's messages, through its subclass.
+  LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
 
  private:
-  static LRESULT CALLBACK SubclassProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam,
-                                            UINT_PTR id, DWORD_PTR data);
-  LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
   void ChooseCurrentRow();
 
   HWND panel_;

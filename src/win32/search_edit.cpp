@@ -3,6 +3,7 @@
 #include <commctrl.h>
 
 #include "program/search_entry.h"
+#include "win32/form_keys.h"
 #include "win32/gbk_wide.h"
 #include "win32/screen_density.h"
 #include "win32/trans_label.h"
@@ -42,7 +43,8 @@ SearchEdit::SearchEdit(const ControlSpec& spec, TextValue& value, HWND parent, U
       spec.left, spec.top, spec.width, spec.height, parent, nullptr, ModuleInstance(), nullptr);
   SendMessageW(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(font_.get()), FALSE);
   Place(dpi);
-  SetWindowSubclass(hwnd_, SubclassProcedure, kSubclassId, reinterpret_cast<DWORD_PTR>(this));
+  SetWindowSubclass(hwnd_, SubclassProcedureOf<SearchEdit>, kSubclassId,
+                    reinterpret_cast<DWORD_PTR>(this));
   ShowText(value_.Get());
   value_.SetChangedCallback([this](const Text& text) { ShowText(text); });
 }
@@ -50,7 +52,7 @@ SearchEdit::SearchEdit(const ControlSpec& spec, TextValue& value, HWND parent, U
 SearchEdit::~SearchEdit() {
   value_.SetChangedCallback(nullptr);
   if (IsWindow(hwnd_))
-    RemoveWindowSubclass(hwnd_, SubclassProcedure, kSubclassId);
+    RemoveWindowSubclass(hwnd_, SubclassProcedureOf<SearchEdit>, kSubclassId);
 }
 
 void SearchEdit::ApplyDpi(UINT dpi) {
@@ -99,33 +101,15 @@ HBRUSH SearchEdit::OnControlColour(HDC dc) const {
   return background_.get();
 }
 
-LRESULT CALLBACK SearchEdit::SubclassProcedure(HWND hwnd, UINT message, WPARAM wParam,
-                                               LPARAM lParam, UINT_PTR, DWORD_PTR data) {
-  if (message == WM_NCDESTROY) {
-    RemoveWindowSubclass(hwnd, SubclassProcedure, kSubclassId);
-    return DefSubclassProc(hwnd, message, wParam, lParam);
-  }
-  return reinterpret_cast<SearchEdit*>(data)->HandleMessage(message, wParam, lParam);
-}
-
 LRESULT SearchEdit::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_KEYDOWN:
+      if (AnswerFormKey(hwnd_, wParam))
+        return 0;
       switch (wParam) {
         case VK_RETURN:
           OnSearchKeyPressed(kEnterKey);
           return 0;
-        case VK_ESCAPE:
-          // A single-line box does not take Escape: it closes the window.
-          PostMessageW(GetAncestor(hwnd_, GA_ROOT), WM_CLOSE, 0, 0);
-          return 0;
-        case VK_TAB: {
-          const bool back = GetKeyState(VK_SHIFT) < 0;
-          HWND next = GetNextDlgTabItem(GetAncestor(hwnd_, GA_ROOT), hwnd_, back);
-          if (next != nullptr)
-            SetFocus(next);
-          return 0;
-        }
         default: {
           const LRESULT result = DefSubclassProc(hwnd_, message, wParam, lParam);
           OnSearchKeyPressed(static_cast<int>(wParam));

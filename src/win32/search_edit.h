@@ -25,11 +25,10 @@ class SearchEdit {
   void OnChanged();
   // WM_CTLCOLOREDIT: the box's colours.
   HBRUSH OnControlColour(HDC dc) const;
+  // The EDIT's messages, through its subclass.
+  LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
 
  private:
-  static LRESULT CALLBACK SubclassProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam,
-                                            UINT_PTR id, DWORD_PTR data);
-  LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
   void ShowText(const Text& text);
   void Place(UINT dpi);
 

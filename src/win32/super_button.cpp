@@ -4,6 +4,7 @@
 #include "win32/window_painting.h"
 
 #include "win32/busy_pointer.h"
+#include "win32/form_keys.h"
 #include "win32/gbk_wide.h"
 #include "win32/handles.h"
 #include "win32/screen_density.h"
@@ -60,19 +61,8 @@ LRESULT SuperBtn::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       InvalidateRect(hwnd_, nullptr, FALSE);
       return 0;
     case WM_KEYDOWN:
-      // The buttons do not take Escape either: it closes the window.
-      if (wParam == VK_ESCAPE) {
-        PostMessageW(GetAncestor(hwnd_, GA_ROOT), WM_CLOSE, 0, 0);
+      if (AnswerFormKey(hwnd_, wParam))
         return 0;
-      }
-      // The window has no dialog manager: each control passes Tab on itself.
-      if (wParam == VK_TAB) {
-        HWND next =
-            GetNextDlgTabItem(GetAncestor(hwnd_, GA_ROOT), hwnd_, GetKeyState(VK_SHIFT) < 0);
-        if (next != nullptr)
-          SetFocus(next);
-        return 0;
-      }
       break;
     case WM_KEYUP:
       if (wParam == VK_SPACE) {

@@ -1,9 +1,12 @@
 #pragma once
 // One window class per kind of window: a class registers once with a window procedure that
 // finds the C++ object of the window and hands it the message. The object's HandleMessage only
-// dispatches to small On... handlers.
+// dispatches to small On... handlers. The system's own controls (EDIT, LISTBOX) are subclassed
+// the same way.
 
 #include <windows.h>
+
+#include <commctrl.h>
 
 namespace qc::win32 {
 
@@ -31,6 +34,18 @@ LRESULT CALLBACK WindowProcedureOf(HWND hwnd, UINT message, WPARAM wParam, LPARA
     return DefWindowProcW(hwnd, message, wParam, lParam);
   }
   return self->HandleMessage(message, wParam, lParam);
+}
+
+// The subclass procedure of a system control whose object has
+// `LRESULT HandleMessage(UINT, WPARAM, LPARAM)`; the object is the subclass's reference data.
+template <typename Control>
+LRESULT CALLBACK SubclassProcedureOf(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam,
+                                     UINT_PTR id, DWORD_PTR data) {
+  if (message == WM_NCDESTROY) {
+    RemoveWindowSubclass(hwnd, SubclassProcedureOf<Control>, id);
+    return DefSubclassProc(hwnd, message, wParam, lParam);
+  }
+  return reinterpret_cast<Control*>(data)->HandleMessage(message, wParam, lParam);
 }
 
 }  // namespace qc::win32
