@@ -3,7 +3,7 @@
 // folder creation, whole-file writes and the small whole-file reads of the profile functions.
 // Paths are GBK texts with "\" separators; they are turned into native paths by native_path.h.
 // Failures are results, never exceptions. One implementation per platform: files_posix.cpp,
-// files_win32.cpp.
+// files_win32.cpp; the program directory is kept in program_directory.cpp.
 
 #include <cstddef>
 #include <functional>

@@ -17,43 +17,13 @@
 #include <vector>
 
 #include "primitives/native_path.h"
+#include "primitives/program_file.h"
 #include "primitives/temporary_name.h"
 
 namespace qc {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::optional<Text>& FixedProgramDirectory() {
-  static std::optional<Text> directory;
-  return directory;
-}
-
-void MakeCurrentDirectory(const Text& directory) {
-  // The empty directory stands for the root, as "" + "\Configuration.ini" names a file there.
-  fs::path native = directory.empty() ? fs::path("/") : NativePath(directory);
-  std::error_code ignored;
-  fs::current_path(native, ignored);
-}
-
-Text DirectoryOfProgramFile() {
-  std::error_code error;
-  // read_symlink grows its buffer until the whole target fits; no length limit applies.
-  fs::path program = fs::read_symlink("/proc/self/exe", error);
-  if (error || !program.is_absolute()) {
-    // Without /proc the program's own folder is unknown; the folder it was started in is the
-    // nearest stand-in and keeps every path absolute.
-    program = fs::current_path(error) / "program";
-    if (error)
-      return Text();
-  }
-  Text directory = TextPath(program.parent_path());
-  // The root folder comes back as "\"; without its separator it is the empty text, which
-  // still builds well-formed paths.
-  if (directory == "\\")
-    directory.clear();
-  return directory;
-}
 
 // A zero byte would end the path early in every system call and name some other file.
 bool IsUsablePath(const Text& path) {
@@ -209,18 +179,30 @@ bool RewriteInPlace(const fs::path& target, std::initializer_list<Bytes> parts) 
 
 }  // namespace
 
-Text ProgramDirectory() {
-  std::optional<Text>& directory = FixedProgramDirectory();
-  if (!directory) {
-    directory = DirectoryOfProgramFile();
-    MakeCurrentDirectory(*directory);
-  }
-  return *directory;
+void MakeCurrentDirectory(const Text& directory) {
+  // The empty directory stands for the root, as "" + "\Configuration.ini" names a file there.
+  fs::path native = directory.empty() ? fs::path("/") : NativePath(directory);
+  std::error_code ignored;
+  fs::current_path(native, ignored);
 }
 
-void OverrideProgramDirectory(const Text& directory) {
-  FixedProgramDirectory() = directory;
-  MakeCurrentDirectory(directory);
+Text DirectoryOfProgramFile() {
+  std::error_code error;
+  // read_symlink grows its buffer until the whole target fits; no length limit applies.
+  fs::path program = fs::read_symlink("/proc/self/exe", error);
+  if (error || !program.is_absolute()) {
+    // Without /proc the program's own folder is unknown; the folder it was started in is the
+    // nearest stand-in and keeps every path absolute.
+    program = fs::current_path(error) / "program";
+    if (error)
+      return Text();
+  }
+  Text directory = TextPath(program.parent_path());
+  // The root folder comes back as "\"; without its separator it is the empty text, which
+  // still builds well-formed paths.
+  if (directory == "\\")
+    directory.clear();
+  return directory;
 }
 
 bool FileExists(const Text& path) {

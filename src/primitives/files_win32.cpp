@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "primitives/native_path.h"
+#include "primitives/program_file.h"
 #include "primitives/temporary_name.h"
 
 namespace qc {
@@ -54,37 +55,6 @@ class FindHandle {
  private:
   HANDLE handle_;
 };
-
-std::optional<Text>& FixedProgramDirectory() {
-  static std::optional<Text> directory;
-  return directory;
-}
-
-void MakeCurrentDirectory(const Text& directory) {
-  // "C:" alone is the current folder of drive C, wherever that is; the root is meant.
-  const Text folder = !directory.empty() && directory.back() == ':' ? directory + "\\" : directory;
-  SetCurrentDirectoryW(NativePath(folder).c_str());
-}
-
-Text DirectoryOfProgramFile() {
-  // The buffer grows until the whole path fits: paths may be longer than MAX_PATH.
-  std::vector<wchar_t> buffer(MAX_PATH);
-  while (true) {
-    const DWORD length =
-        GetModuleFileNameW(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
-    if (length == 0)
-      return Text();
-    if (length < buffer.size()) {
-      const std::wstring program(buffer.data(), length);
-      const size_t separator = program.rfind(L'\\');
-      return separator == std::wstring::npos ? Text()
-                                             : TextPath(fs::path(program.substr(0, separator)));
-    }
-    if (buffer.size() >= 32768 * 2)
-      return Text();  // longer than any path the system makes
-    buffer.resize(buffer.size() * 2);
-  }
-}
 
 // A zero byte would end the path early in every system call and name some other file.
 bool IsUsablePath(const Text& path) {
@@ -181,18 +151,30 @@ bool RewriteInPlace(const fs::path& target, std::initializer_list<Bytes> parts) 
 
 }  // namespace
 
-Text ProgramDirectory() {
-  std::optional<Text>& directory = FixedProgramDirectory();
-  if (!directory) {
-    directory = DirectoryOfProgramFile();
-    MakeCurrentDirectory(*directory);
-  }
-  return *directory;
+void MakeCurrentDirectory(const Text& directory) {
+  // "C:" alone is the current folder of drive C, wherever that is; the root is meant.
+  const Text folder = !directory.empty() && directory.back() == ':' ? directory + "\\" : directory;
+  SetCurrentDirectoryW(NativePath(folder).c_str());
 }
 
-void OverrideProgramDirectory(const Text& directory) {
-  FixedProgramDirectory() = directory;
-  MakeCurrentDirectory(directory);
+Text DirectoryOfProgramFile() {
+  // The buffer grows until the whole path fits: paths may be longer than MAX_PATH.
+  std::vector<wchar_t> buffer(MAX_PATH);
+  while (true) {
+    const DWORD length =
+        GetModuleFileNameW(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
+    if (length == 0)
+      return Text();
+    if (length < buffer.size()) {
+      const std::wstring program(buffer.data(), length);
+      const size_t separator = program.rfind(L'\\');
+      return separator == std::wstring::npos ? Text()
+                                             : TextPath(fs::path(program.substr(0, separator)));
+    }
+    if (buffer.size() >= 32768 * 2)
+      return Text();  // longer than any path the system makes
+    buffer.resize(buffer.size() * 2);
+  }
 }
 
 bool FileExists(const Text& path) {
