@@ -7,8 +7,9 @@
 #include <memory>
 
 #include "followed/config_file.h"
-#include "portal/city_page.h"
-#include "portal/portal_server.h"
+#include "portal/page/city_page.h"
+#include "portal/server/portal_server.h"
+#include "portal/simulated/city_table.h"
 #include "primitives/native_path.h"
 #include "program/form_state.h"
 #include "program/globals.h"

@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <string>
 
-#include "portal/portal_server.h"
+#include "portal/server/portal_server.h"
 
 namespace {
 

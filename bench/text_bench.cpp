@@ -1,7 +1,8 @@
 // The text and pattern operations on a typical 60 KB city page.
 #include <benchmark/benchmark.h>
 
-#include "portal/city_page.h"
+#include "portal/page/city_page.h"
+#include "portal/simulated/city_table.h"
 #include "primitives/pattern.h"
 #include "primitives/text_array.h"
 #include "query/query_city.h"

@@ -22,7 +22,7 @@
 #include "app/startup.h"
 #include "app/transfer_wait.h"
 #include "followed/followed_panel.h"
-#include "portal/portal_server.h"
+#include "portal/server/portal_server.h"
 #include "primitives/files.h"
 #include "primitives/native_path.h"
 #include "program/form_state.h"

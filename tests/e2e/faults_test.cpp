@@ -27,8 +27,8 @@
 
 #include "e2e/portal_gate.h"
 #include "e2e/probe_runner.h"
-#include "portal/condition_icons.h"
-#include "portal/portal_server.h"
+#include "portal/page/condition_icons.h"
+#include "portal/server/portal_server.h"
 #include "support/gbk_literal.h"
 
 namespace qc::test {

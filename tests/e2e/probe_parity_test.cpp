@@ -11,7 +11,7 @@
 #include <sstream>
 
 #include "e2e/probe_runner.h"
-#include "portal/city_table.h"
+#include "portal/simulated/city_table.h"
 
 namespace qc::test {
 namespace {

@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "portal/portal_server.h"
+#include "portal/server/portal_server.h"
 
 namespace qc::test {
 

@@ -17,7 +17,7 @@
 #include <thread>
 #include <vector>
 
-#include "portal/portal_server.h"
+#include "portal/server/portal_server.h"
 #include "support/test_folder.h"
 
 namespace qc::test {

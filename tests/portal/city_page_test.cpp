@@ -7,8 +7,9 @@
 #include <gtest/gtest.h>
 
 #include "client_scrape.h"
-#include "portal/city_page.h"
-#include "portal/city_table.h"
+#include "portal/page/city_page.h"
+#include "portal/page/condition_words.h"
+#include "portal/simulated/city_table.h"
 
 namespace qc::portal::test {
 namespace {

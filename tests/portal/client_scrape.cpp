@@ -2,8 +2,9 @@
 
 #include <boost/regex.hpp>
 
-#include "portal/city_table.h"
-#include "portal/gbk.h"
+#include "portal/page/condition_words.h"
+#include "portal/page/gbk.h"
+#include "portal/simulated/city_table.h"
 #include "support/gbk_literal.h"
 
 namespace qc::portal::test {

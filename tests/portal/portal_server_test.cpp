@@ -18,11 +18,12 @@
 #include <httplib.h>
 
 #include "client_scrape.h"
-#include "portal/city_page.h"
-#include "portal/city_table.h"
-#include "portal/condition_icons.h"
-#include "portal/fault_bodies.h"
-#include "portal/portal_server.h"
+#include "portal/page/city_page.h"
+#include "portal/page/condition_icons.h"
+#include "portal/page/condition_words.h"
+#include "portal/server/portal_server.h"
+#include "portal/simulated/city_table.h"
+#include "portal/simulated/fault_bodies.h"
 
 namespace qc::portal::test {
 namespace {

@@ -7,7 +7,7 @@
 #include <functional>
 
 #include "followed/config_file.h"
-#include "portal/condition_icons.h"
+#include "portal/page/condition_icons.h"
 #include "primitives/files.h"
 #include "program/form_state.h"
 #include "program/globals.h"

@@ -2,7 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "portal/city_page.h"
+#include "portal/page/city_page.h"
+#include "portal/simulated/city_table.h"
 #include "program/form_state.h"
 #include "program/globals.h"
 #include "query/http_get.h"

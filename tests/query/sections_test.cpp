@@ -4,7 +4,8 @@
 #include <chrono>
 
 #include "followed/config_file.h"
-#include "portal/city_page.h"
+#include "portal/page/city_page.h"
+#include "portal/simulated/city_table.h"
 #include "program/form_state.h"
 #include "program/globals.h"
 #include "query/forecast_section.h"

@@ -1,4 +1,4 @@
-#include "portal/portal_server.h"
+#include "portal/server/portal_server.h"
 #include "query/http_get.h"
 #include "support/http_portal.h"
 

@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "portal/portal_server.h"
+#include "portal/server/portal_server.h"
 #include "support/program_fixture.h"
 
 namespace qc::test {

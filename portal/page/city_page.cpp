@@ -1,4 +1,4 @@
-#include "portal/city_page.h"
+#include "portal/page/city_page.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -7,7 +7,8 @@
 #include <stdexcept>
 #include <utility>
 
-#include "portal/gbk.h"
+#include "portal/page/condition_words.h"
+#include "portal/page/gbk.h"
 
 namespace qc::portal {
 namespace {
@@ -226,11 +227,16 @@ function doSearch(form) {
 </ul></div>
 )HTML";
 
+// The portal's front-page links; the same on every page, whichever source fills it.
+constexpr std::string_view kHotCities[] = {"北京", "上海", "广州",   "深圳", "天津", "重庆",
+                                           "武汉", "长沙", "南京",   "杭州", "成都", "西安",
+                                           "岳阳", "南昌", "哈尔滨", "昆明", "拉萨", "乌鲁木齐"};
+
 std::string HotCities() {
   std::string out = "<dl id=\"hotcity\" class=\"clearfix\"><dt>热门城市</dt><dd>\n";
-  for (const CityRecord& city : Cities())
-    out += Fill("<a href=\"/search.php?f=1&c=1&city={city}&dpc=1\">{city}</a>\n",
-                {{"{city}", city.name}});
+  for (std::string_view city : kHotCities)
+    out +=
+        Fill("<a href=\"/search.php?f=1&c=1&city={city}&dpc=1\">{city}</a>\n", {{"{city}", city}});
   return out + "</dd></dl>\n";
 }
 
@@ -274,28 +280,17 @@ std::string TitleTag(const CityRecord& city, TitleStyle style) {
   return {};
 }
 
-const CityRecord& Neighbour(const std::string& name) {
-  const CityRecord* city = FindCity(name);
-  Require(city != nullptr, "a nearby city is not in the table");
-  return *city;
-}
-
-// A nearby row shows the neighbour's own today: night to day temperature, and its day
-// condition, followed by "转" and the night one when they differ.
-std::string NearbyRowHtml(const CityRecord& neighbour) {
-  const TodayRecord& today = neighbour.today;
-  std::string condition = today.dayCondition;
-  if (today.nightCondition != today.dayCondition)
-    condition += "转" + today.nightCondition;
+// A nearby row shows the neighbour's own today: night to day temperature and its condition.
+std::string NearbyRowHtml(const NearbyRow& row) {
   return Fill(
       "<li><a href=\"/search.php?f=1&c=1&city={city}&dpc=1\" target=\"_blank\"><span "
       "class=\"nb-name\">{city}</span><em class=\"nb-tmp\">{low}~{high}℃</em></a><i "
       "class=\"nb-ico\" title=\"{condition}\"></i><a class=\"nb-go\" "
       "href=\"javascript:void(0);\" title=\"查看{city}七天预报\">详情</a></li>\n",
-      {{"{city}", neighbour.name},
-       {"{low}", today.nightTemperature},
-       {"{high}", today.dayTemperature},
-       {"{condition}", condition}});
+      {{"{city}", row.queryName},
+       {"{low}", row.low},
+       {"{high}", row.high},
+       {"{condition}", row.condition}});
 }
 
 // The portal has no picture named zhenxue; its today block shows the light-snow one instead.
@@ -348,7 +343,7 @@ std::string ForecastDayHtml(const ForecastDay& day, std::size_t index) {
 </div>
 </div>
 )HTML",
-              {{"{heading}", kForecastHeadings[index]},
+              {{"{heading}", day.heading.empty() ? kForecastHeadings[index] : day.heading},
                {"{icon}", dayIcon},
                {"{dayCondition}", day.dayCondition},
                {"{dayTemperature}", day.dayTemperature},
@@ -370,8 +365,8 @@ void AddContent(PageWriter& page, const CityRecord& city) {
 )HTML");
   if (city.nearby.empty())
     page.Add("<li class=\"nb-none\">暂无数据</li>\n");
-  for (const std::string& name : city.nearby)
-    page.Add(NearbyRowHtml(Neighbour(name)));
+  for (const NearbyRow& row : city.nearby)
+    page.Add(NearbyRowHtml(row));
   page.Add(R"HTML(</ul>
 <p class="box-more"><a href="/nearby/">更多周边城市 &gt;&gt;</a></p>
 </div>
@@ -390,7 +385,7 @@ void AddContent(PageWriter& page, const CityRecord& city) {
 )HTML");
   const TodayRecord& today = city.today;
   page.Add(Fill(
-      R"HTML(<div class="crumb-bar"><h3>{province} <span class="cur">{city}</span><em class="pub"> 12月13日{updated}更新</em></h3></div>
+      R"HTML(<div class="crumb-bar"><h3>{province} <span class="cur">{city}</span><em class="pub"> {date}{updated}更新{credit}</em></h3></div>
 <div class="today clearfix">
 <div class="t-half t-day">
 <h2>今天白天</h2>
@@ -417,7 +412,9 @@ void AddContent(PageWriter& page, const CityRecord& city) {
 )HTML",
       {{"{province}", city.province},
        {"{city}", city.name},
+       {"{date}", city.date},
        {"{updated}", city.updated},
+       {"{credit}", city.credit},
        {"{dayIcon}", TodayIcon(today.dayCondition)},
        {"{dayCondition}", today.dayCondition},
        {"{dayTemperature}", today.dayTemperature},
@@ -430,7 +427,9 @@ void AddContent(PageWriter& page, const CityRecord& city) {
        {"{nightWind}", today.nightWind},
        {"{nightLine}", today.nightLine}}));
 
-  const int daylight = Minutes(city.sunset) - Minutes(city.sunrise);
+  const std::string dayLength = city.dayLength.empty()
+                                    ? Duration(Minutes(city.sunset) - Minutes(city.sunrise))
+                                    : city.dayLength;
   const std::size_t tableStart = page.Size();
   page.Add(Fill(R"HTML(<table>
 <caption>日出日落时间</caption>
@@ -446,7 +445,7 @@ void AddContent(PageWriter& page, const CityRecord& city) {
                 {{"{space}", city.sunSpace},
                  {"{sunrise}", city.sunrise},
                  {"{sunset}", city.sunset},
-                 {"{day}", Duration(daylight)}}));
+                 {"{day}", dayLength}}));
   // Clients take the sunrise table to begin 17 bytes before its caption.
   Require(page.Find("日出日落时间", tableStart) == tableStart + 17,
           "the sunrise table does not begin 17 bytes before its marker");
@@ -485,9 +484,8 @@ void AddContent(PageWriter& page, const CityRecord& city) {
 
 void AddFooter(PageWriter& page, const CityRecord& city) {
   std::string airports = "<marquee scrollamount=\"2\">";
-  for (const CityRecord& other : Cities())
-    airports += other.name + "机场 " + other.today.dayCondition + " " +
-                other.today.nightTemperature + "~" + other.today.dayTemperature + "℃　";
+  for (const NearbyRow& row : city.nearby)
+    airports += row.queryName + "机场 " + row.condition + " " + row.low + "~" + row.high + "℃　";
   page.Add(airports + "</marquee>\n</div>\n</div>\n</div>\n");
   page.Add(Fill(R"HTML(<div id="footer">
 <p><a href="/about/">关于我们</a> | <a href="/contact/">联系方式</a> | <a href="/ads/">广告服务</a> | <a href="/sitemap/">网站地图</a> | <a href="/disclaimer/">免责声明</a> | <a href="/join/">加入我们</a></p>
@@ -515,7 +513,7 @@ std::string BuildCityPage(const CityRecord& city, const PageVariant& variant) {
   Require(page.Size() + 1 == kTitleTagPosition, "the title tag is not where clients look for it");
   page.Add(TitleTag(city, variant.title));
   page.Add(Fill(R"HTML({city}</h3>
-<p class="city-date">2024年12月13日 星期五 农历冬月十三</p>
+<p class="city-date">{calendar}</p>
 <div class="city-tools"><a href="javascript:addFav(location.href,document.title);">收藏本页</a> | <a href="javascript:window.print();">打印</a> | <a href="/m/">手机版</a></div>
 </div>
 <div class="crumbs">当前位置：<a href="/">首页</a> &gt; <a href="/sheng/{slug}.html">{province}</a> &gt; {city}天气预报</div>
@@ -525,6 +523,7 @@ var adQueue = adQueue || [];
 )HTML",
                 {{"{city}", city.name},
                  {"{province}", city.province},
+                 {"{calendar}", city.calendarLine},
                  {"{slug}", ProvinceSlug(city.province)}}));
   page.FillTo(kContentStartAfter + 60, "</script>\n</div>\n", AdLine);
   page.Add("<div id=\"loading\" class=\"loading\">数据");
@@ -544,17 +543,6 @@ var adQueue = adQueue || [];
                 "</script>\n</body>\n</html>\n", BeaconLine);
   }
   return page.Take();
-}
-
-const std::string* TableCityPage(std::string_view gbkName) {
-  static const std::map<std::string, std::string, std::less<>> pages = [] {
-    std::map<std::string, std::string, std::less<>> built;
-    for (const CityRecord& city : Cities())
-      built.emplace(ToGbk(city.name), BuildCityPage(city));
-    return built;
-  }();
-  auto found = pages.find(gbkName);
-  return found == pages.end() ? nullptr : &found->second;
 }
 
 }  // namespace qc::portal

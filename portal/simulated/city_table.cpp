@@ -1,9 +1,44 @@
-#include "portal/city_table.h"
+#include "portal/simulated/city_table.h"
 
+#include <initializer_list>
+#include <map>
+#include <stdexcept>
 #include <utility>
+
+#include "portal/page/city_page.h"
+#include "portal/page/gbk.h"
 
 namespace qc::portal {
 namespace {
+
+// The rows name other cities of the table; their weather is filled in once the table is whole.
+std::vector<NearbyRow> Near(std::initializer_list<const char*> names) {
+  std::vector<NearbyRow> rows;
+  for (const char* name : names)
+    rows.push_back({.queryName = name, .low = {}, .high = {}, .condition = {}});
+  return rows;
+}
+
+// A nearby row shows the neighbour's own today: night to day temperature, and its day
+// condition, followed by "转" and the night one when they differ.
+void FillNearbyRows(std::vector<CityRecord>& cities) {
+  std::map<std::string, const TodayRecord*> todays;
+  for (const CityRecord& city : cities)
+    todays[city.name] = &city.today;
+  for (CityRecord& city : cities) {
+    for (NearbyRow& row : city.nearby) {
+      auto found = todays.find(row.queryName);
+      if (found == todays.end())
+        throw std::logic_error("simulated table: a nearby city is not in the table");
+      const TodayRecord& today = *found->second;
+      row.low = today.nightTemperature;
+      row.high = today.dayTemperature;
+      row.condition = today.dayCondition;
+      if (today.nightCondition != today.dayCondition)
+        row.condition += "转" + today.nightCondition;
+    }
+  }
+}
 
 // Mid-December. The byte lengths of the winds and humidities differ on purpose: clients place
 // these texts by their length (7/8 and 10/11 bytes), so both sides of each limit occur somewhere,
@@ -13,7 +48,7 @@ std::vector<CityRecord> MakeCities() {
   cities.push_back({
       .name = "岳阳",
       .province = "湖南",
-      .nearby = {"长沙", "常德", "株洲", "荆州", "武汉", "南昌"},
+      .nearby = Near({"长沙", "常德", "株洲", "荆州", "武汉", "南昌"}),
       .updated = "07:30",
       .today = {"多云", "12", "10", "东北风3级", "湿度:65%", "小雨", "5", "北风2级", "湿度:82%"},
       .sunrise = "07:10",
@@ -27,7 +62,7 @@ std::vector<CityRecord> MakeCities() {
   cities.push_back({
       .name = "长沙",
       .province = "湖南",
-      .nearby = {"株洲", "岳阳", "常德", "南昌", "武汉"},
+      .nearby = Near({"株洲", "岳阳", "常德", "南昌", "武汉"}),
       .updated = "07:30",
       .today = {"阴", "11", "9", "北风３级", "湿度：65％", "小雨", "6", "北风3级", "湿度:88%"},
       .sunrise = "07:08",
@@ -41,7 +76,7 @@ std::vector<CityRecord> MakeCities() {
   cities.push_back({
       .name = "株洲",
       .province = "湖南",
-      .nearby = {"长沙", "岳阳", "南昌"},
+      .nearby = Near({"长沙", "岳阳", "南昌"}),
       .updated = "07:35",
       .today = {"多云", "12", "11", "南风1级", "湿度:70%", "阴", "6", "无持续风向", "相对湿度76%"},
       .sunrise = "07:07",
@@ -55,7 +90,7 @@ std::vector<CityRecord> MakeCities() {
   cities.push_back({
       .name = "常德",
       .province = "湖南",
-      .nearby = {"岳阳", "长沙", "荆州", "重庆"},
+      .nearby = Near({"岳阳", "长沙", "荆州", "重庆"}),
       .updated = "07:30",
       .today = {"小雨", "10", "8", "东北风2级", "湿度:75%", "小雨", "4", "北风３级", "湿度：90％"},
       .sunrise = "07:15",
@@ -69,7 +104,7 @@ std::vector<CityRecord> MakeCities() {
   cities.push_back({
       .name = "武汉",
       .province = "湖北",
-      .nearby = {"荆州", "岳阳", "长沙", "南昌", "南京", "重庆"},
+      .nearby = Near({"荆州", "岳阳", "长沙", "南昌", "南京", "重庆"}),
       .updated = "07:40",
       .today = {"阴", "5", "2", "北风3-4级", "相对湿度72%", "雨夹雪", "0", "北风4级", "湿度:91%"},
       .sunrise = "07:08",
@@ -83,7 +118,7 @@ std::vector<CityRecord> MakeCities() {
   cities.push_back({
       .name = "荆州",
       .province = "湖北",
-      .nearby = {"武汉", "岳阳", "常德"},
+      .nearby = Near({"武汉", "岳阳", "常德"}),
       .updated = "07:30",
       .today = {"阵雪", "2", "-2", "北风3级", "湿度:85%", "阵雪", "-1", "北风2级", "湿度:80%"},
       .sunrise = "07:16",
@@ -97,7 +132,7 @@ std::vector<CityRecord> MakeCities() {
   cities.push_back({
       .name = "南昌",
       .province = "江西",
-      .nearby = {"武汉", "长沙", "岳阳", "杭州"},
+      .nearby = Near({"武汉", "长沙", "岳阳", "杭州"}),
       .updated = "07:45",
       .today = {"多云", "13", "12", "北风2级", "湿度:60%", "多云", "7", "东北风2级", "湿度:70%"},
       .sunrise = "06:58",
@@ -111,7 +146,7 @@ std::vector<CityRecord> MakeCities() {
   cities.push_back({
       .name = "北京",
       .province = "北京",
-      .nearby = {"天津"},
+      .nearby = Near({"天津"}),
       .updated = "07:00",
       .today = {"晴", "3", "-2", "西北风4级", "湿度:25%", "晴", "-7", "西北风3级", "湿度:30%"},
       .sunrise = "07:26",
@@ -125,7 +160,7 @@ std::vector<CityRecord> MakeCities() {
   cities.push_back({
       .name = "天津",
       .province = "天津",
-      .nearby = {"北京"},
+      .nearby = Near({"北京"}),
       .updated = "07:00",
       .today = {"多云", "4", "0", "西风3级", "湿度:38%", "霾", "-4", "南风1级", "湿度:62%"},
       .sunrise = "07:21",
@@ -139,7 +174,7 @@ std::vector<CityRecord> MakeCities() {
   cities.push_back({
       .name = "上海",
       .province = "上海",
-      .nearby = {"杭州", "南京"},
+      .nearby = Near({"杭州", "南京"}),
       .updated = "07:15",
       .today = {"阴", "11", "9", "东风3级", "湿度:78%", "小雨", "7", "东北风3级", "湿度:92%"},
       .sunrise = "06:42",
@@ -154,7 +189,7 @@ std::vector<CityRecord> MakeCities() {
   cities.push_back({
       .name = "杭州",
       .province = "浙江",
-      .nearby = {"上海", "南京", "南昌"},
+      .nearby = Near({"上海", "南京", "南昌"}),
       .updated = "07:15",
       .today = {"小雨", "10", "8", "东北风3级", "湿度:88%", "中雨", "7", "北风３级", "湿度:95%"},
       .sunrise = "06:45",
@@ -168,7 +203,7 @@ std::vector<CityRecord> MakeCities() {
   cities.push_back({
       .name = "南京",
       .province = "江苏",
-      .nearby = {"上海", "杭州", "武汉"},
+      .nearby = Near({"上海", "杭州", "武汉"}),
       .updated = "07:20",
       .today = {"多云", "8", "5", "东北风2级", "湿度:58%", "阴", "2", "东风2级", "湿度:75%"},
       .sunrise = "06:55",
@@ -182,7 +217,7 @@ std::vector<CityRecord> MakeCities() {
   cities.push_back({
       .name = "广州",
       .province = "广东",
-      .nearby = {"长沙", "南昌"},
+      .nearby = Near({"长沙", "南昌"}),
       .updated = "08:00",
       .today = {"晴", "22", "23", "北风2级", "湿度:45%", "多云", "14", "北风2级", "湿度:60%"},
       .sunrise = "06:58",
@@ -196,7 +231,7 @@ std::vector<CityRecord> MakeCities() {
   cities.push_back({
       .name = "成都",
       .province = "四川",
-      .nearby = {"重庆", "西安", "昆明"},
+      .nearby = Near({"重庆", "西安", "昆明"}),
       .updated = "07:45",
       .today = {"阴", "10", "8", "无持续风向", "湿度:80%", "雾", "5", "无持续风向", "湿度：100％"},
       .sunrise = "07:49",
@@ -210,7 +245,7 @@ std::vector<CityRecord> MakeCities() {
   cities.push_back({
       .name = "重庆",
       .province = "重庆",
-      .nearby = {"成都", "常德", "西安"},
+      .nearby = Near({"成都", "常德", "西安"}),
       .updated = "07:40",
       .today = {"阴", "11", "10", "北风1级", "湿度:82%", "小雨", "8", "北风1级", "湿度:90%"},
       .sunrise = "07:38",
@@ -224,7 +259,7 @@ std::vector<CityRecord> MakeCities() {
   cities.push_back({
       .name = "昆明",
       .province = "云南",
-      .nearby = {"成都", "重庆"},
+      .nearby = Near({"成都", "重庆"}),
       .updated = "08:00",
       .today = {"晴", "16", "15", "西南风3级", "湿度:40%", "晴", "2", "西南风2级", "湿度:65%"},
       .sunrise = "07:44",
@@ -236,7 +271,7 @@ std::vector<CityRecord> MakeCities() {
   cities.push_back({
       .name = "拉萨",
       .province = "西藏",
-      .nearby = {},
+      .nearby = Near({}),
       .updated = "08:30",
       .today = {"晴", "8", "3", "西风4级", "湿度:12%", "晴", "-9", "东风2级", "湿度:20%"},
       .sunrise = "08:37",
@@ -251,7 +286,7 @@ std::vector<CityRecord> MakeCities() {
   cities.push_back({
       .name = "西安",
       .province = "陕西",
-      .nearby = {"成都", "重庆", "武汉"},
+      .nearby = Near({"成都", "重庆", "武汉"}),
       .updated = "07:40",
       .today = {"霾", "6", "3", "东北风2级", "湿度:55%", "霾", "-2", "东北风1级", "湿度:70%"},
       .sunrise = "07:40",
@@ -265,7 +300,7 @@ std::vector<CityRecord> MakeCities() {
   cities.push_back({
       .name = "哈尔滨",
       .province = "黑龙江",
-      .nearby = {"北京", "天津"},
+      .nearby = Near({"北京", "天津"}),
       .updated = "06:50",
       .today = {"阵雪", "-12", "-18", "西北风3级", "湿度:70%", "小雪", "-22", "西北风２级",
                 "湿度：75％"},
@@ -277,21 +312,9 @@ std::vector<CityRecord> MakeCities() {
                {"阵雪", "-16℃", "西北风", "3级", "晴", "-26℃", "西北风", "2级"},
                {"晴", "-14℃", "无持续风向", "微风", "晴", "-25℃", "无持续风向", "微风"}},
   });
+  FillNearbyRows(cities);
   return cities;
 }
-
-struct Vocabulary {
-  std::string_view condition;
-  std::string_view icon;
-};
-constexpr Vocabulary kVocabulary[] = {
-    {"晴", "qing"},           {"多云", "duoyun"},     {"阴", "yin"},       {"小雨", "xiaoyu"},
-    {"中雨", "zhongyu"},      {"大雨", "dayu"},       {"暴雨", "baoyu"},   {"阵雨", "zhenyu"},
-    {"雷阵雨", "leizhenyu"},  {"雨夹雪", "yujiaxue"}, {"小雪", "xiaoxue"}, {"中雪", "zhongxue"},
-    {"大雪", "daxue"},        {"暴雪", "baoxue"},     {"雾", "wu"},        {"霾", "mai"},
-    {"浮尘", "fuchen"},       {"扬沙", "yangsha"},    {"冻雨", "dongyu"},  {"冰雹", "bingbao"},
-    {"沙尘暴", "shachenbao"}, {"阵雪", "zhenxue"},
-};
 
 }  // namespace
 
@@ -308,24 +331,15 @@ const CityRecord* FindCity(std::string_view utf8Name) {
   return nullptr;
 }
 
-std::string_view ConditionIconName(std::string_view utf8Condition) {
-  for (const Vocabulary& entry : kVocabulary) {
-    if (entry.condition == utf8Condition)
-      return entry.icon;
-  }
-  return {};
-}
-
-const std::vector<std::string>& ServedIconNames() {
-  static const std::vector<std::string> names = [] {
-    std::vector<std::string> result;
-    for (const Vocabulary& entry : kVocabulary) {
-      if (entry.icon != "zhenxue")
-        result.emplace_back(entry.icon);
-    }
-    return result;
+const std::string* TableCityPage(std::string_view gbkName) {
+  static const std::map<std::string, std::string, std::less<>> pages = [] {
+    std::map<std::string, std::string, std::less<>> built;
+    for (const CityRecord& city : Cities())
+      built.emplace(ToGbk(city.name), BuildCityPage(city));
+    return built;
   }();
-  return names;
+  auto found = pages.find(gbkName);
+  return found == pages.end() ? nullptr : &found->second;
 }
 
 }  // namespace qc::portal

@@ -1,4 +1,4 @@
-#include "portal/portal_server.h"
+#include "portal/server/portal_server.h"
 
 #include <arpa/inet.h>
 #include <httplib.h>
@@ -21,10 +21,10 @@
 #include <system_error>
 #include <thread>
 
-#include "portal/city_page.h"
-#include "portal/condition_icons.h"
-#include "portal/connection_stream.h"
-#include "portal/fault_bodies.h"
+#include "portal/page/condition_icons.h"
+#include "portal/server/connection_stream.h"
+#include "portal/simulated/city_table.h"
+#include "portal/simulated/fault_bodies.h"
 
 namespace qc::portal {
 namespace {
@@ -151,6 +151,27 @@ LoggedRequest ParseHead(std::string_view head) {
   return request;
 }
 
+// A socket bound to 127.0.0.1:port and listening; throws when the port is taken.
+int Listen(int port) {
+  int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  if (fd < 0)
+    throw std::runtime_error("portal: cannot create a socket");
+  int on = 1;
+  ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_port = htons(static_cast<uint16_t>(port));
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  if (::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+      ::listen(fd, 64) != 0) {
+    std::string reason = std::strerror(errno);
+    ::close(fd);
+    throw std::runtime_error("portal: cannot listen on 127.0.0.1:" + std::to_string(port) + ": " +
+                             reason);
+  }
+  return fd;
+}
+
 void NotFound(httplib::Response& res) {
   res.status = 404;
   res.set_content(NotFoundBody(), std::string(kHtml));
@@ -160,11 +181,13 @@ void NotFound(httplib::Response& res) {
 
 class PortalServer::Impl {
  public:
-  Impl(int port, RequestObserver observer);
+  explicit Impl(PortalOptions options);
   ~Impl();
 
   int port_ = 0;
   RequestObserver observer_;
+  CityPageSource pages_;
+  const bool faults_;
   mutable std::mutex mutex_;
   std::condition_variable wake_;  // delayed answers wait on it, and stop waiting at shutdown
   bool stopping_ = false;
@@ -202,26 +225,16 @@ class PortalServer::Impl {
   std::list<Connection> connections_;
 };
 
-PortalServer::Impl::Impl(int port, RequestObserver observer) : observer_(std::move(observer)) {
-  listenFd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  if (listenFd_ < 0)
-    throw std::runtime_error("portal: cannot create a socket");
-  int on = 1;
-  ::setsockopt(listenFd_, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+PortalServer::Impl::Impl(PortalOptions options)
+    : observer_(std::move(options.observer)),
+      pages_(std::move(options.pages)),
+      faults_(options.faults) {
+  listenFd_ = options.listenFd >= 0 ? options.listenFd : Listen(options.port);
   sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_port = htons(static_cast<uint16_t>(port));
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
   socklen_t length = sizeof address;
-  if (::bind(listenFd_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
-      ::listen(listenFd_, 64) != 0 ||
-      ::getsockname(listenFd_, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
-    std::string reason = std::strerror(errno);
-    ::close(listenFd_);
-    throw std::runtime_error("portal: cannot listen on 127.0.0.1:" + std::to_string(port) + ": " +
-                             reason);
-  }
-  port_ = ntohs(address.sin_port);
+  if (::getsockname(listenFd_, reinterpret_cast<sockaddr*>(&address), &length) == 0 &&
+      address.sin_family == AF_INET)
+    port_ = ntohs(address.sin_port);
   wakeFd_ = ::eventfd(0, EFD_CLOEXEC);
   if (wakeFd_ < 0) {
     ::close(listenFd_);
@@ -402,11 +415,25 @@ void PortalServer::Impl::ServeCity(const std::string& city, httplib::Response& r
       return;
     }
   }
-  if (std::optional<CityFault> fault = CityFaultNamed(city)) {
-    ServeCityFault(*fault, res);
-    return;
+  if (faults_) {
+    if (std::optional<CityFault> fault = CityFaultNamed(city)) {
+      ServeCityFault(*fault, res);
+      return;
+    }
   }
-  if (const std::string* page = TableCityPage(city)) {
+  if (pages_) {
+    std::optional<std::string> page;
+    try {
+      page = pages_(city);
+    } catch (const std::exception&) {
+      // A source that breaks on one request answers it as an unknown city; the server goes on.
+    }
+    if (page) {
+      res.status = 200;
+      res.set_content(std::move(*page), std::string(kHtml));
+      return;
+    }
+  } else if (const std::string* page = TableCityPage(city)) {
     res.status = 200;
     res.set_content(*page, std::string(kHtml));
     return;
@@ -474,7 +501,9 @@ void PortalServer::Impl::ServeCityFault(CityFault fault, httplib::Response& res)
 }
 
 void PortalServer::Impl::ServeIcon(const std::string& name, httplib::Response& res) {
-  std::optional<IconFault> fault = IconFaultNamed(name);
+  std::optional<IconFault> fault;
+  if (faults_)
+    fault = IconFaultNamed(name);
   {
     std::lock_guard lock(mutex_);
     auto found = icons_.find(name);
@@ -483,7 +512,7 @@ void PortalServer::Impl::ServeIcon(const std::string& name, httplib::Response& r
       res.set_content(found->second, "image/png");
       return;
     }
-    if (iconFault_)
+    if (iconFault_ && faults_)
       fault = iconFault_;
   }
   if (fault) {
@@ -559,7 +588,10 @@ void PortalServer::Impl::ServeIconFault(IconFault fault, httplib::Response& res)
 }
 
 PortalServer::PortalServer(int port, RequestObserver observer)
-    : impl_(std::make_unique<Impl>(port, std::move(observer))) {}
+    : PortalServer(PortalOptions{.port = port, .observer = std::move(observer)}) {}
+
+PortalServer::PortalServer(PortalOptions options)
+    : impl_(std::make_unique<Impl>(std::move(options))) {}
 
 PortalServer::~PortalServer() = default;
 

@@ -1,10 +1,10 @@
 #pragma once
-// The simulated portal's cities and their December weather, in UTF-8. It is data only: the page
-// template that turns a record into a GBK page lives in city_page.h.
+// What a city page shows, in UTF-8: the one record that every source of weather fills and the
+// page template turns into a GBK page. It holds texts only; it neither knows which source filled
+// it nor how the page lays it out.
 
 #include <array>
 #include <string>
-#include <string_view>
 #include <vector>
 
 namespace qc::portal {
@@ -36,34 +36,32 @@ struct ForecastDay {
   std::string nightWind;
   std::string nightForce;
   std::string dayIcon = {};
+  std::string heading = {};  // "14日周一"; empty takes the simulated calendar's heading
+};
+
+// A row of the nearby list: another place, by the name that queries its page, with its today.
+struct NearbyRow {
+  std::string queryName;
+  std::string low;        // "6", without "℃"
+  std::string high;       // "11"
+  std::string condition;  // "多云", or "多云转小雨" when day and night differ
 };
 
 struct CityRecord {
   std::string name;      // also the query name: its GBK bytes are the `city` value
   std::string province;  // shown after the name in the title, and in the region line
-  // Neighbouring cities, each another city of the table, so a click on the row queries a page
-  // that exists. A row shows that city's own today temperatures and conditions.
-  std::vector<std::string> nearby;
-  std::string updated;  // "07:30"
+  std::vector<NearbyRow> nearby;
+  std::string date = "12月13日";  // the day of the data, in the region line
+  std::string updated;            // "07:30", the time of the data
+  std::string credit = {};        // after "更新" in the region line: where the data comes from
+  std::string calendarLine = "2024年12月13日 星期五 农历冬月十三";  // under the title; not scraped
   TodayRecord today;
   std::string sunrise;         // "07:10"
   std::string sunset;          // "17:26"
   std::string sunSpace = " ";  // the blank inside the sunrise cells; some pages use "　"
+  std::string dayLength = {};  // "10小时16分"; empty: from sunrise to sunset
   std::array<std::string, 4> livingIndex;  // 穿衣, 紫外线, 洗车, 感冒
   std::vector<ForecastDay> days;
 };
-
-// The table, 岳阳 first: it is the program's default city.
-const std::vector<CityRecord>& Cities();
-// nullptr for a name that is not in the table.
-const CityRecord* FindCity(std::string_view utf8Name);
-
-// The condition words that have icons on the portal, with their icon names: 晴 qing, 多云 duoyun,
-// ... and 阵雪 zhenxue, the one name the portal has no picture for (clients draw xiaoxue
-// instead). Empty for any other text.
-std::string_view ConditionIconName(std::string_view utf8Condition);
-// Every icon name of the vocabulary except zhenxue, without suffix: the pictures the portal has,
-// each as NAME (day) and NAME_1 (night).
-const std::vector<std::string>& ServedIconNames();
 
 }  // namespace qc::portal

@@ -1,4 +1,4 @@
-#include "portal/fault_bodies.h"
+#include "portal/simulated/fault_bodies.h"
 
 #include <algorithm>
 #include <array>
@@ -9,10 +9,10 @@
 
 #include <zlib.h>
 
-#include "portal/city_page.h"
-#include "portal/city_table.h"
-#include "portal/condition_icons.h"
-#include "portal/gbk.h"
+#include "portal/page/city_page.h"
+#include "portal/page/condition_icons.h"
+#include "portal/page/gbk.h"
+#include "portal/simulated/city_table.h"
 
 namespace qc::portal {
 namespace {

@@ -1,4 +1,4 @@
-#include "portal/gbk.h"
+#include "portal/page/gbk.h"
 
 #include <iconv.h>
 

@@ -13,7 +13,7 @@
 #include <optional>
 #include <string>
 
-#include "portal/portal_server.h"
+#include "portal/server/portal_server.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 #pragma once
-// The one template of the simulated portal's city page: it turns a CityRecord into GBK HTML that
+// The one template of the portal's city page: it turns a CityRecord into GBK HTML that
 // carries the byte positions, markers and attribute orders that clients scrape, around head,
 // navigation and footer filler that looks like a real page. It does no networking; the server
 // serves what it builds.
@@ -19,7 +19,7 @@
 #include <string>
 #include <string_view>
 
-#include "portal/city_table.h"
+#include "portal/page/city_record.h"
 
 namespace qc::portal {
 
@@ -44,8 +44,5 @@ struct PageVariant {
 // GBK bytes of the city's page. Throws std::logic_error when the template no longer lands its
 // markers where clients look for them.
 std::string BuildCityPage(const CityRecord& city, const PageVariant& variant = {});
-
-// The page of a city of the table by its GBK query name, built once; nullptr for other names.
-const std::string* TableCityPage(std::string_view gbkName);
 
 }  // namespace qc::portal

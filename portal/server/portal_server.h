@@ -1,12 +1,13 @@
 #pragma once
-// The portal simulator: a real HTTP/1.x server on 127.0.0.1 that serves the city pages of
-// city_page.h, the condition icons, and the faults of fault_bodies.h. It runs in a background
+// The portal's server: a real HTTP/1.x server on 127.0.0.1 that serves the city pages of a
+// source (the simulated table by default), the condition icons, and, for the tests, the faults of
+// fault_bodies.h. It runs in a background
 // thread from construction to destruction and logs every request head exactly as it arrived, raw
 // GBK bytes included. It knows nothing about the program that queries it.
 //
 //   GET /search.php?...city=NAME...   NAME is the GBK city name, sent raw or percent-encoded
-//                                     (both are accepted); the page of that city of the table, a
-//                                     fault, a page set with SetCityPage, or the 404 page
+//                                     (both are accepted); a page set with SetCityPage, a fault,
+//                                     the source's page of that city, or the 404 page
 //   GET /images/yb3/78_78/NAME.png    the picture NAME.png from assets/conditions (NAME is e.g.
 //                                     duoyun or duoyun_1), an icon fault (by its name, or for
 //                                     every icon after SetIconFault), one set with SetIcon, or
@@ -21,7 +22,7 @@
 #include <utility>
 #include <vector>
 
-#include "portal/fault_bodies.h"
+#include "portal/simulated/fault_bodies.h"
 
 namespace qc::portal {
 
@@ -34,6 +35,21 @@ struct LoggedRequest {
 };
 
 using RequestObserver = std::function<void(const LoggedRequest&)>;
+// Answers a city request with the GBK page for a GBK city name, or nullopt for a name it does not
+// know (the 404 page). Called on the connection's thread, so it may block; concurrently.
+using CityPageSource = std::function<std::optional<std::string>(const std::string& gbkCity)>;
+
+struct PortalOptions {
+  int port = 0;  // 0 picks a free port
+  // A socket already bound and listening (handed over by the service manager), used instead of
+  // binding `port`; the server takes it over.
+  int listenFd = -1;
+  RequestObserver observer = {};
+  // The simulated table's pages when empty.
+  CityPageSource pages = {};
+  // The fault names of fault_bodies.h and SetIconFault: test behaviour, off for real weather.
+  bool faults = true;
+};
 
 class PortalServer {
  public:
@@ -41,6 +57,7 @@ class PortalServer {
   // observer, if any, sees each request head as soon as it has arrived, before the answer, on the
   // connection's thread.
   explicit PortalServer(int port = 0, RequestObserver observer = {});
+  explicit PortalServer(PortalOptions options);
   // Stops listening, cuts open connections and wakes delayed answers; returns within a fraction
   // of a second even while a fault handler is stalling.
   ~PortalServer();
