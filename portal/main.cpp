@@ -1,30 +1,43 @@
-// qingchuang-portal: the portal simulator as a program, for the demo, for trying the client by
-// hand and for the Windows tests under Wine. Prints "listening on 127.0.0.1:PORT", then every
-// request line as it arrived (raw GBK bytes), until SIGINT or SIGTERM. With --log FILE it also
-// appends every request head to FILE: the request line, each header as "Name: value", then an
-// empty line, each line ended by LF and the file flushed before the answer goes out.
-// --icon-fault makes every icon request misbehave in one way.
+// qingchuang-portal: the weather portal the program queries. With --source simulated (the default)
+// it serves the invented table, for the demo, for trying the client by hand and for the tests; with
+// --source open-meteo it serves real weather from the public forecast service. Prints
+// "listening on 127.0.0.1:PORT", then every request line as it arrived (raw GBK bytes), until
+// SIGINT or SIGTERM. With --log FILE it also appends every request head to FILE: the request line,
+// each header as "Name: value", then an empty line, each line ended by LF and the file flushed
+// before the answer goes out. --icon-fault makes every icon request of the simulator misbehave in
+// one way. Started by systemd's socket activation, it serves the socket it is passed.
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <exception>
+#include <filesystem>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
+#include <string_view>
 
+#include "portal/openmeteo/open_meteo_source.h"
+#include "portal/server/listen_fds.h"
 #include "portal/server/portal_server.h"
 
 namespace {
 
 void Usage(const char* program) {
   std::fprintf(stderr,
-               "usage: %s [--port N] [--quiet] [--log FILE] [--icon-fault NAME]\n"
-               "  --port N    listen on 127.0.0.1:N (default 8765; 0 picks a free port)\n"
-               "  --quiet     do not print request lines\n"
-               "  --log FILE  append every request head to FILE\n"
-               "  --icon-fault NAME  answer every icon request with that icon fault "
-               "(fault-iconstall, fault-icondrip, ...)\n",
+               "usage: %s [--source simulated|open-meteo] [--port N] [--quiet] [--log FILE]\n"
+               "          [--icon-fault NAME] [--api-base URL] [--cache-dir DIR]\n"
+               "  --source S        simulated: the invented table (default); open-meteo: real\n"
+               "                    weather from the public forecast service\n"
+               "  --port N          listen on 127.0.0.1:N (default 8765; 0 picks a free port)\n"
+               "  --quiet           do not print request lines\n"
+               "  --log FILE        append every request head to FILE\n"
+               "  --icon-fault NAME answer every icon request with that icon fault "
+               "(simulated only: fault-iconstall, fault-icondrip, ...)\n"
+               "  --api-base URL    the forecast service (default https://api.open-meteo.com)\n"
+               "  --cache-dir DIR   where fetched forecasts are kept (default\n"
+               "                    $XDG_CACHE_HOME/qingchuang or ~/.cache/qingchuang)\n",
                program);
 }
 
@@ -36,6 +49,19 @@ std::optional<int> ParsePort(const char* text) {
   return static_cast<int>(value);
 }
 
+// $XDG_CACHE_HOME/qingchuang, else ~/.cache/qingchuang; empty (memory only) without a home.
+std::filesystem::path DefaultCacheFolder() {
+  if (const char* cache = std::getenv("XDG_CACHE_HOME"); cache != nullptr && cache[0] == '/')
+    return std::filesystem::path(cache) / "qingchuang";
+  if (const char* home = std::getenv("HOME"); home != nullptr && home[0] == '/')
+    return std::filesystem::path(home) / ".cache" / "qingchuang";
+  return {};
+}
+
+bool IsWebAddress(std::string_view url) {
+  return url.starts_with("http://") || url.starts_with("https://");
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -43,6 +69,9 @@ int main(int argc, char** argv) {
   bool quiet = false;
   const char* logPath = nullptr;
   std::optional<qc::portal::IconFault> iconFault;
+  std::string source = "simulated";
+  qc::portal::openmeteo::SourceOptions real;
+  bool cacheFolderGiven = false;
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--port") == 0 && i + 1 < argc) {
       std::optional<int> parsed = ParsePort(argv[++i]);
@@ -61,6 +90,21 @@ int main(int argc, char** argv) {
         Usage(argv[0]);
         return 2;
       }
+    } else if (std::strcmp(argv[i], "--source") == 0 && i + 1 < argc) {
+      source = argv[++i];
+      if (source != "simulated" && source != "open-meteo") {
+        Usage(argv[0]);
+        return 2;
+      }
+    } else if (std::strcmp(argv[i], "--api-base") == 0 && i + 1 < argc) {
+      real.apiBase = argv[++i];
+      if (!IsWebAddress(real.apiBase)) {
+        Usage(argv[0]);
+        return 2;
+      }
+    } else if (std::strcmp(argv[i], "--cache-dir") == 0 && i + 1 < argc) {
+      real.cacheFolder = argv[++i];
+      cacheFolderGiven = true;
     } else {
       Usage(argv[0]);
       return std::strcmp(argv[i], "--help") == 0 ? 0 : 2;
@@ -101,8 +145,23 @@ int main(int argc, char** argv) {
     std::fputc('\n', stdout);
     std::fflush(stdout);
   };
+  if (source == "open-meteo" && iconFault) {
+    std::fprintf(stderr, "qingchuang-portal: --icon-fault belongs to the simulated source\n");
+    return 2;
+  }
+  if (!cacheFolderGiven)
+    real.cacheFolder = DefaultCacheFolder();
   try {
-    qc::portal::PortalServer server(port, print);
+    qc::portal::PortalOptions options{.port = port, .observer = print};
+    if (std::optional<int> passed = qc::portal::PassedListeningSocket())
+      options.listenFd = *passed;
+    std::unique_ptr<qc::portal::openmeteo::OpenMeteoSource> weather;
+    if (source == "open-meteo") {
+      weather = std::make_unique<qc::portal::openmeteo::OpenMeteoSource>(real);
+      options.faults = false;
+      options.pages = [&weather](const std::string& gbkCity) { return weather->Page(gbkCity); };
+    }
+    qc::portal::PortalServer server(std::move(options));
     server.SetIconFault(iconFault);
     std::printf("listening on %s\n", server.Host().c_str());
     std::fflush(stdout);

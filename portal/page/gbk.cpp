@@ -3,6 +3,7 @@
 #include <iconv.h>
 
 #include <cerrno>
+#include <optional>
 #include <stdexcept>
 
 namespace qc::portal {
@@ -27,6 +28,31 @@ std::string ToGbk(std::string_view utf8) {
     }
   }
   iconv_close(cd);
+  return out;
+}
+
+std::optional<std::string> FromGbk(std::string_view gbk) {
+  iconv_t cd = iconv_open("UTF-8", "GBK");
+  if (cd == reinterpret_cast<iconv_t>(-1))
+    return std::nullopt;
+  std::string out;
+  char buffer[4096];
+  char* in = const_cast<char*>(gbk.data());
+  size_t inLeft = gbk.size();
+  bool valid = true;
+  while (inLeft > 0) {
+    char* outPtr = buffer;
+    size_t outLeft = sizeof buffer;
+    size_t rc = iconv(cd, &in, &inLeft, &outPtr, &outLeft);
+    out.append(buffer, outPtr);
+    if (rc == static_cast<size_t>(-1) && errno != E2BIG) {
+      valid = false;
+      break;
+    }
+  }
+  iconv_close(cd);
+  if (!valid)
+    return std::nullopt;
   return out;
 }
 

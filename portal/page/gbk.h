@@ -1,7 +1,8 @@
 #pragma once
-// The simulator keeps its texts in UTF-8 source and serves GBK, as the portal it stands for does.
-// This is its one conversion; it knows nothing about pages.
+// The portal keeps its texts in UTF-8 and serves GBK, as the pages its clients read are. This is its
+// one conversion; it knows nothing about pages.
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -10,5 +11,7 @@ namespace qc::portal {
 // UTF-8 to GBK with glibc iconv. Throws std::invalid_argument on a character GBK cannot hold,
 // so a page text that would come out mangled is caught where it is built.
 std::string ToGbk(std::string_view utf8);
+// GBK to UTF-8, for the names in requests; nullopt when the bytes are not GBK.
+std::optional<std::string> FromGbk(std::string_view gbk);
 
 }  // namespace qc::portal

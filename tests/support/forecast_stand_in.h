@@ -1,0 +1,52 @@
+#pragma once
+// A stand-in for the public forecast service, for tests that must not reach the internet: a local
+// HTTP server that answers /v1/forecast in the service's own format, for one place or several,
+// with weather made up from the coordinates (the same every time), and that misbehaves on request
+// the ways the real service or the network can.
+
+#include <chrono>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace qc::test {
+
+enum class StandInMode {
+  Normal,
+  ServerError,  // HTTP 500 with an empty body
+  TooMany,      // HTTP 429 with Retry-After: 120
+  BadRequest,   // HTTP 400 with the service's error object
+  Garbage,      // HTTP 200 with a body that is not JSON
+  WrongShape,   // HTTP 200 with JSON that is not a forecast
+  Nulls,        // HTTP 200, the right shape, every value null
+  Huge,         // HTTP 200 with a body of 8 MiB
+  Cut,          // a Content-Length the body never reaches, then the connection closes
+  Stall,        // nothing at all until the stand-in stops (or 60 s)
+};
+
+class ForecastStandIn {
+ public:
+  // Listens on 127.0.0.1 at a free port (or at `port`).
+  explicit ForecastStandIn(int port = 0);
+  ~ForecastStandIn();
+  ForecastStandIn(const ForecastStandIn&) = delete;
+  ForecastStandIn& operator=(const ForecastStandIn&) = delete;
+
+  std::string BaseUrl() const;  // "http://127.0.0.1:PORT"
+  int Port() const;
+  void SetMode(StandInMode mode);
+  // The day the made-up data starts at and the time of its "current" block.
+  void SetNow(std::string date, std::string clock);
+  int Requests() const;
+  std::vector<std::string> Targets() const;  // the request targets, in order
+
+  // The body a Normal answer gives for these coordinates, as the service would send it.
+  std::string ForecastBody(const std::vector<double>& latitudes,
+                           const std::vector<double>& longitudes, int days) const;
+
+ private:
+  class Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace qc::test
