@@ -1,0 +1,31 @@
+#pragma once
+// Finds places of the table by what people type (full, short or qualified name, pinyin), names
+// them back, and lists their neighbours. Pure functions over the built-in table: no I/O, and
+// nothing here knows about the forecast service or the page.
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "portal/places/place_table.h"
+
+namespace qc::portal::places {
+
+// The place a UTF-8 name means: its full name (岳阳市), short name (岳阳), pinyin (beijing, any
+// ASCII case) or a qualified form, prefecture + name (长春朝阳区, 长春朝阳) or, for a place
+// without a prefecture, province + name (北京朝阳区). Blanks around it (ASCII or full-width)
+// are ignored. A shared name means the highest level, then the largest population, then the
+// first in the table. nullptr for anything else, including empty, oversized or invalid input.
+const Place* FindPlace(std::string_view utf8Name);
+
+// A UTF-8 name that FindPlace maps back to this very place: the short name if it does, else
+// the full name, else a qualified form.
+std::string QueryName(const Place& place);
+
+// The `count` places of the same class (cities: Capital, ProvinceSeat, PrefectureSeat;
+// counties: CountySeat) nearest to `place` by great-circle distance, nearest first. The place
+// itself and any place at nearly its coordinates (a city's seat district) are left out.
+std::vector<const Place*> NearestPlaces(const Place& place, std::size_t count);
+
+}  // namespace qc::portal::places
