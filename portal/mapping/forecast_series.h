@@ -1,6 +1,6 @@
 #pragma once
-// The forecast service's values for one place, as plain data: what the mapping turns into texts.
-// It holds numbers and times only; parsing and fetching them is done elsewhere.
+// The forecast service's answer for one place, already parsed into plain values: the input of the
+// mapping. It holds what the service said and nothing derived; whoever parses the answer fills it.
 
 #include <optional>
 #include <string>
