@@ -17,8 +17,8 @@ constexpr std::chrono::seconds kLongestRetryAfter{6 * 3600};
 bool FetchPacing::MayFetch(Clock::time_point now, int calls) const {
   if (blockedUntil_ && now < *blockedUntil_)
     return false;
-  return CallsSince(now - std::chrono::hours(1)) + calls <= kCallsPerHour &&
-         CallsSince(now - std::chrono::hours(24)) + calls <= kCallsPerDay;
+  return CallsSince(now - std::chrono::hours(1)) + calls <= ceilings_.perHour &&
+         CallsSince(now - std::chrono::hours(24)) + calls <= ceilings_.perDay;
 }
 
 void FetchPacing::Sent(Clock::time_point now, int calls) {

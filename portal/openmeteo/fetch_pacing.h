@@ -9,13 +9,20 @@
 
 namespace qc::portal::openmeteo {
 
+// The service allows 5,000 calls an hour and 10,000 a day; one portal stays far below. A call is
+// what the service counts: each place of a request, times each block of ten variables.
+struct PacingCeilings {
+  int perHour = 1000;
+  int perDay = 4000;
+};
+
 class FetchPacing {
  public:
   using Clock = std::chrono::system_clock;
 
-  // The service allows 5,000 calls an hour and 10,000 a day; one portal stays far below.
-  static constexpr int kCallsPerHour = 1000;
-  static constexpr int kCallsPerDay = 4000;
+  using Ceilings = PacingCeilings;
+
+  explicit FetchPacing(Ceilings ceilings = {}) : ceilings_(ceilings) {}
 
   // Whether a request that the service counts as `calls` calls may go out now.
   bool MayFetch(Clock::time_point now, int calls) const;
@@ -30,6 +37,7 @@ class FetchPacing {
  private:
   int CallsSince(Clock::time_point since) const;
 
+  Ceilings ceilings_;
   std::deque<std::pair<Clock::time_point, int>> sent_;
   int failures_ = 0;
   std::optional<Clock::time_point> blockedUntil_;

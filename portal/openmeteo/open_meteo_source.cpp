@@ -36,10 +36,16 @@ std::string TodayDate(const mapping::ForecastSeries& series) {
   return series.days.empty() ? std::string() : series.days.front().date;
 }
 
+bool Usable(const mapping::ForecastSeries& series) {
+  std::optional<mapping::PlaceWeather> weather = mapping::MapPlaceWeather(series);
+  return weather && !weather->today.condition.empty() && !weather->tonight.condition.empty() &&
+         !weather->days.empty();
+}
+
 }  // namespace
 
 OpenMeteoSource::OpenMeteoSource(SourceOptions options)
-    : options_(std::move(options)), cache_(options_.cacheFolder) {}
+    : options_(std::move(options)), cache_(options_.cacheFolder), pacing_(options_.ceilings) {}
 
 int OpenMeteoSource::RequestsSent() const {
   std::lock_guard lock(mutex_);
@@ -87,16 +93,24 @@ void OpenMeteoSource::Refresh(const std::vector<const places::Place*>& group) {
     std::optional<std::vector<PlaceAnswer>> answers;
     if (result.completed && result.status == 200)
       answers = ParseForecastBody(result.body, mine.size());
-    // Good answers replace what was kept; anything else leaves it as it was.
+    // Good answers replace what was kept; anything else leaves it as it was. An answer of the
+    // right shape that the mapping cannot make a page of (nulls everywhere) is not good.
+    bool allGood = answers.has_value();
     if (answers) {
       const Clock::time_point fetched = Clock::now();
-      for (std::size_t i = 0; i < mine.size(); ++i)
-        cache_.Put(KeyOf(*mine[i]), CachedForecast{std::move((*answers)[i].series),
-                                                   std::move((*answers)[i].json), fetched});
+      for (std::size_t i = 0; i < mine.size(); ++i) {
+        PlaceAnswer& answer = (*answers)[i];
+        if (!Usable(answer.series)) {
+          allGood = false;
+          continue;
+        }
+        cache_.Put(KeyOf(*mine[i]),
+                   CachedForecast{std::move(answer.series), std::move(answer.json), fetched});
+      }
     }
 
     lock.lock();
-    if (answers)
+    if (allGood)
       pacing_.Succeeded();
     else
       pacing_.Failed(Clock::now(), result.retryAfter);

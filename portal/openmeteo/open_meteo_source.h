@@ -25,6 +25,7 @@ struct SourceOptions {
   std::string apiBase = std::string(kDefaultApiBase);
   std::filesystem::path cacheFolder;  // empty: memory only
   std::chrono::minutes freshFor{30};
+  FetchPacing::Ceilings ceilings = {};
   FetchLimits fetch = {.total = std::chrono::milliseconds(6000),
                        .connect = std::chrono::milliseconds(3000),
                        .maxBytes = 4 * 1024 * 1024,

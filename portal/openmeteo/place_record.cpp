@@ -42,8 +42,7 @@ std::optional<CityRecord> PlaceRecord(const places::Place& place,
                                       const mapping::PlaceWeather& weather,
                                       std::span<const NearbyRow> nearby,
                                       std::string_view todayDate) {
-  if (!HasIcon(weather.today.condition) || !HasIcon(weather.tonight.condition) ||
-      weather.updated.empty())
+  if (!HasIcon(weather.today.condition) || !HasIcon(weather.tonight.condition))
     return std::nullopt;
   CityRecord record;
   record.name = places::QueryName(place);

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <condition_variable>
 #include <cstdio>
+#include <fstream>
+#include <map>
 #include <mutex>
 #include <nlohmann/json.hpp>
 #include <set>
@@ -246,11 +248,34 @@ class ForecastStandIn::Impl {
   std::string today = "2026-12-13";
   std::string clock = "07:30";
   std::vector<std::string> targets;
+  std::string modeFile;
 
+  void ReadModeFile();
   void Answer(const httplib::Request& req, httplib::Response& res);
 };
 
+void ForecastStandIn::Impl::ReadModeFile() {
+  static const std::map<std::string, StandInMode> kNames = {
+      {"normal", StandInMode::Normal},    {"server-error", StandInMode::ServerError},
+      {"too-many", StandInMode::TooMany}, {"bad-request", StandInMode::BadRequest},
+      {"garbage", StandInMode::Garbage},  {"wrong-shape", StandInMode::WrongShape},
+      {"nulls", StandInMode::Nulls},      {"huge", StandInMode::Huge},
+      {"cut", StandInMode::Cut},          {"stall", StandInMode::Stall}};
+  std::string name;
+  {
+    std::lock_guard lock(mutex);
+    if (modeFile.empty())
+      return;
+    std::ifstream(modeFile) >> name;
+  }
+  if (auto found = kNames.find(name); found != kNames.end()) {
+    std::lock_guard lock(mutex);
+    mode = found->second;
+  }
+}
+
 void ForecastStandIn::Impl::Answer(const httplib::Request& req, httplib::Response& res) {
+  ReadModeFile();
   StandInMode current;
   std::string date, time;
   {
@@ -374,6 +399,11 @@ int ForecastStandIn::Port() const {
 void ForecastStandIn::SetMode(StandInMode mode) {
   std::lock_guard lock(impl_->mutex);
   impl_->mode = mode;
+}
+
+void ForecastStandIn::SetModeFile(std::string path) {
+  std::lock_guard lock(impl_->mutex);
+  impl_->modeFile = std::move(path);
 }
 
 void ForecastStandIn::SetNow(std::string date, std::string clock) {

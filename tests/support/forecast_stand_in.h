@@ -35,6 +35,10 @@ class ForecastStandIn {
   std::string BaseUrl() const;  // "http://127.0.0.1:PORT"
   int Port() const;
   void SetMode(StandInMode mode);
+  // Reads the mode's name ("normal", "server-error", "too-many", "bad-request", "garbage",
+  // "wrong-shape", "nulls", "huge", "cut", "stall") from this file before every answer, for a
+  // stand-in running as a program of its own. A missing or unknown name keeps the last mode.
+  void SetModeFile(std::string path);
   // The day the made-up data starts at and the time of its "current" block.
   void SetNow(std::string date, std::string clock);
   int Requests() const;

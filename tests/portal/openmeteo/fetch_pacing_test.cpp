@@ -44,8 +44,8 @@ TEST(FetchPacing, KeepsTheCallsPerHourAndPerDayBelowTheCeilings) {
     sent += 18;
     now += 1s;
   }
-  EXPECT_LE(sent, FetchPacing::kCallsPerHour);
-  EXPECT_GT(sent, FetchPacing::kCallsPerHour - 18);
+  EXPECT_LE(sent, PacingCeilings{}.perHour);
+  EXPECT_GT(sent, PacingCeilings{}.perHour - 18);
   EXPECT_TRUE(pacing.MayFetch(now + 1h, 18));  // the hour has passed
 
   for (int hour = 1; hour < 30 && pacing.MayFetch(now + hour * 1h, 18); ++hour) {
@@ -54,7 +54,7 @@ TEST(FetchPacing, KeepsTheCallsPerHourAndPerDayBelowTheCeilings) {
       sent += 18;
     }
   }
-  EXPECT_LE(sent, FetchPacing::kCallsPerDay);
+  EXPECT_LE(sent, PacingCeilings{}.perDay);
 }
 
 }  // namespace
