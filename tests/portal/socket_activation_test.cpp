@@ -1,0 +1,75 @@
+// The installed portal as systemd starts it: the listening socket is made by the service manager
+// and passed on (LISTEN_FDS); the portal serves it and binds nothing itself. systemd-socket-activate
+// plays the manager, so no running systemd is needed.
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+#include <httplib.h>
+
+#include <chrono>
+#include <string>
+#include <thread>
+
+#include "client_scrape.h"
+#include "support/forecast_stand_in.h"
+#include "support/test_folder.h"
+
+extern char** environ;
+
+namespace qc::portal::test {
+namespace {
+
+int FreePort() {
+  int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t length = sizeof address;
+  ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
+  ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
+  ::close(fd);
+  return ntohs(address.sin_port);
+}
+
+TEST(SocketActivation, ThePortalServesTheSocketItIsPassed) {
+  qc::test::ForecastStandIn standIn;
+  const int port = FreePort();
+  const std::string listen = "127.0.0.1:" + std::to_string(port);
+  const std::string cache = qc::test::FreshFolder("activated-cache").string();
+  const std::string apiBase = standIn.BaseUrl();
+  const char* argv[] = {"systemd-socket-activate", "-l", listen.c_str(), QC_PORTAL_PATH,
+                        "--source", "open-meteo", "--api-base", apiBase.c_str(), "--cache-dir",
+                        cache.c_str(), "--quiet", nullptr};
+  pid_t manager = 0;
+  ASSERT_EQ(::posix_spawnp(&manager, argv[0], nullptr, nullptr, const_cast<char**>(argv), environ),
+            0);
+
+  httplib::Client client("127.0.0.1", port);
+  client.set_read_timeout(10, 0);
+  // The manager may not listen yet when the test connects; the portal starts with the first
+  // connection that reaches it.
+  httplib::Result reply = client.Get("/search.php?f=1&c=1&city=" + Gbk("北京") + "&dpc=1");
+  for (int attempt = 0; attempt < 100 && !reply; ++attempt) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    reply = client.Get("/search.php?f=1&c=1&city=" + Gbk("北京") + "&dpc=1");
+  }
+  ::kill(manager, SIGTERM);
+  int status = 0;
+  ::waitpid(manager, &status, 0);
+
+  ASSERT_TRUE(reply);
+  EXPECT_EQ(reply->status, 200);
+  const ScrapedPage page = Scrape(reply->body);
+  EXPECT_TRUE(page.accepted);
+  EXPECT_EQ(Utf8(page.title), "\"北京(北京)\"");
+  EXPECT_EQ(standIn.Requests(), 1);
+}
+
+}  // namespace
+}  // namespace qc::portal::test
