@@ -14,6 +14,18 @@ add_library(qc_boost_regex INTERFACE)
 target_include_directories(qc_boost_regex SYSTEM INTERFACE ${qc_boost_include})
 add_library(Boost::regex ALIAS qc_boost_regex)
 
+# nlohmann-json is header-only too (nlohmann-json3-dev), reached the same way.
+set(QC_NLOHMANN_ROOT /usr/include/nlohmann CACHE PATH "Debian's nlohmann-json headers")
+if(NOT EXISTS ${QC_NLOHMANN_ROOT}/json.hpp)
+  message(FATAL_ERROR "nlohmann-json headers not found in ${QC_NLOHMANN_ROOT} (nlohmann-json3-dev)")
+endif()
+set(qc_nlohmann_include ${CMAKE_BINARY_DIR}/nlohmann-include)
+file(MAKE_DIRECTORY ${qc_nlohmann_include})
+file(CREATE_LINK ${QC_NLOHMANN_ROOT} ${qc_nlohmann_include}/nlohmann SYMBOLIC)
+add_library(qc_nlohmann_json INTERFACE)
+target_include_directories(qc_nlohmann_json SYSTEM INTERFACE ${qc_nlohmann_include})
+add_library(nlohmann_json::nlohmann_json ALIAS qc_nlohmann_json)
+
 find_package(Threads REQUIRED)
 
 # GoogleTest from Debian's sources (googletest), built with this toolchain.

@@ -1,9 +1,16 @@
 #pragma once
 // The portal's server: a real HTTP/1.x server on 127.0.0.1 that serves the city pages of a
 // source (the simulated table by default), the condition icons, and, for the tests, the faults of
-// fault_bodies.h. It runs in a background
-// thread from construction to destruction and logs every request head exactly as it arrived, raw
-// GBK bytes included. It knows nothing about the program that queries it.
+// fault_bodies.h. It runs in background threads from construction to destruction and logs every
+// request head exactly as it arrived, raw GBK bytes included. It knows nothing about the program
+// that queries it.
+//
+// One implementation per platform. On Linux (portal_server_posix.cpp) it is cpp-httplib over our
+// own sockets, with every fault. On Windows (portal_server_win32.cpp) it is a small Winsock server
+// for the product path: GET only, one connection per request, a thread per connection; the fault
+// names are never served there, whatever `faults` says, the fault settings below change nothing,
+// and `listenFd` is not used. The faults exist to test the client, and the client is tested
+// against the Linux server, also from under Wine.
 //
 //   GET /search.php?...city=NAME...   NAME is the GBK city name, sent raw or percent-encoded
 //                                     (both are accepted); a page set with SetCityPage, a fault,
@@ -22,22 +29,13 @@
 #include <utility>
 #include <vector>
 
+#include "portal/server/portal_request.h"
+#include "portal/server/served_content.h"
 #include "portal/simulated/fault_bodies.h"
 
 namespace qc::portal {
 
-struct LoggedRequest {
-  std::string line;     // the request line as received, without its line break
-  std::string method;   // the request line split at its spaces
-  std::string target;   // raw, not percent-decoded
-  std::string version;  // "HTTP/1.0"
-  std::vector<std::pair<std::string, std::string>> headers;  // in order, values trimmed
-};
-
 using RequestObserver = std::function<void(const LoggedRequest&)>;
-// Answers a city request with the GBK page for a GBK city name, or nullopt for a name it does not
-// know (the 404 page). Called on the connection's thread, so it may block; concurrently.
-using CityPageSource = std::function<std::optional<std::string>(const std::string& gbkCity)>;
 
 struct PortalOptions {
   int port = 0;  // 0 picks a free port

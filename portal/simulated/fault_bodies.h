@@ -109,7 +109,5 @@ std::string RedirectLocation();
 const std::string& IconFaultBody(IconFault fault);
 // Bytes [offset, offset + length) of the endless icon body, appended to `out`.
 void EndlessBodyChunk(std::size_t offset, std::size_t length, std::string& out);
-// The short HTML page (status 404) for unknown paths, cities and icons.
-const std::string& NotFoundBody();
 
 }  // namespace qc::portal

@@ -21,6 +21,7 @@
 #include "portal/page/city_page.h"
 #include "portal/page/condition_icons.h"
 #include "portal/page/condition_words.h"
+#include "portal/page/not_found_page.h"
 #include "portal/server/portal_server.h"
 #include "portal/simulated/city_table.h"
 #include "portal/simulated/fault_bodies.h"

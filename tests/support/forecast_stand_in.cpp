@@ -255,12 +255,6 @@ class ForecastStandIn::Impl {
 };
 
 void ForecastStandIn::Impl::ReadModeFile() {
-  static const std::map<std::string, StandInMode> kNames = {
-      {"normal", StandInMode::Normal},    {"server-error", StandInMode::ServerError},
-      {"too-many", StandInMode::TooMany}, {"bad-request", StandInMode::BadRequest},
-      {"garbage", StandInMode::Garbage},  {"wrong-shape", StandInMode::WrongShape},
-      {"nulls", StandInMode::Nulls},      {"huge", StandInMode::Huge},
-      {"cut", StandInMode::Cut},          {"stall", StandInMode::Stall}};
   std::string name;
   {
     std::lock_guard lock(mutex);
@@ -268,9 +262,9 @@ void ForecastStandIn::Impl::ReadModeFile() {
       return;
     std::ifstream(modeFile) >> name;
   }
-  if (auto found = kNames.find(name); found != kNames.end()) {
+  if (std::optional<StandInMode> named = StandInModeNamed(name)) {
     std::lock_guard lock(mutex);
-    mode = found->second;
+    mode = *named;
   }
 }
 

@@ -9,20 +9,9 @@
 #include <string>
 #include <vector>
 
-namespace qc::test {
+#include "support/stand_in_mode.h"
 
-enum class StandInMode {
-  Normal,
-  ServerError,  // HTTP 500 with an empty body
-  TooMany,      // HTTP 429 with Retry-After: 120
-  BadRequest,   // HTTP 400 with the service's error object
-  Garbage,      // HTTP 200 with a body that is not JSON
-  WrongShape,   // HTTP 200 with JSON that is not a forecast
-  Nulls,        // HTTP 200, the right shape, every value null
-  Huge,         // HTTP 200 with a body of 8 MiB
-  Cut,          // a Content-Length the body never reaches, then the connection closes
-  Stall,        // nothing at all until the stand-in stops (or 60 s)
-};
+namespace qc::test {
 
 class ForecastStandIn {
  public:

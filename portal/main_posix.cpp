@@ -17,37 +17,14 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "portal/command_line.h"
 #include "portal/openmeteo/open_meteo_source.h"
 #include "portal/server/listen_fds.h"
 #include "portal/server/portal_server.h"
 
 namespace {
-
-void Usage(const char* program) {
-  std::fprintf(stderr,
-               "usage: %s [--source simulated|open-meteo] [--port N] [--quiet] [--log FILE]\n"
-               "          [--icon-fault NAME] [--api-base URL] [--cache-dir DIR]\n"
-               "  --source S        simulated: the invented table (default); open-meteo: real\n"
-               "                    weather from the public forecast service\n"
-               "  --port N          listen on 127.0.0.1:N (default 8765; 0 picks a free port)\n"
-               "  --quiet           do not print request lines\n"
-               "  --log FILE        append every request head to FILE\n"
-               "  --icon-fault NAME answer every icon request with that icon fault "
-               "(simulated only: fault-iconstall, fault-icondrip, ...)\n"
-               "  --api-base URL    the forecast service (default https://api.open-meteo.com)\n"
-               "  --cache-dir DIR   where fetched forecasts are kept (default\n"
-               "                    $XDG_CACHE_HOME/qingchuang or ~/.cache/qingchuang)\n",
-               program);
-}
-
-std::optional<int> ParsePort(const char* text) {
-  char* end = nullptr;
-  long value = std::strtol(text, &end, 10);
-  if (end == text || *end != '\0' || value < 0 || value > 65535)
-    return std::nullopt;
-  return static_cast<int>(value);
-}
 
 // $XDG_CACHE_HOME/qingchuang, else ~/.cache/qingchuang; empty (memory only) without a home.
 std::filesystem::path DefaultCacheFolder() {
@@ -58,58 +35,27 @@ std::filesystem::path DefaultCacheFolder() {
   return {};
 }
 
-bool IsWebAddress(std::string_view url) {
-  return url.starts_with("http://") || url.starts_with("https://");
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
-  int port = 8765;
-  bool quiet = false;
-  const char* logPath = nullptr;
+  const qc::portal::ParsedCommandLine parsed =
+      qc::portal::ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
   std::optional<qc::portal::IconFault> iconFault;
-  std::string source = "simulated";
-  qc::portal::openmeteo::SourceOptions real;
-  bool cacheFolderGiven = false;
-  for (int i = 1; i < argc; ++i) {
-    if (std::strcmp(argv[i], "--port") == 0 && i + 1 < argc) {
-      std::optional<int> parsed = ParsePort(argv[++i]);
-      if (!parsed) {
-        Usage(argv[0]);
-        return 2;
-      }
-      port = *parsed;
-    } else if (std::strcmp(argv[i], "--quiet") == 0) {
-      quiet = true;
-    } else if (std::strcmp(argv[i], "--log") == 0 && i + 1 < argc) {
-      logPath = argv[++i];
-    } else if (std::strcmp(argv[i], "--icon-fault") == 0 && i + 1 < argc) {
-      iconFault = qc::portal::IconFaultNamed(argv[++i]);
-      if (!iconFault) {
-        Usage(argv[0]);
-        return 2;
-      }
-    } else if (std::strcmp(argv[i], "--source") == 0 && i + 1 < argc) {
-      source = argv[++i];
-      if (source != "simulated" && source != "open-meteo") {
-        Usage(argv[0]);
-        return 2;
-      }
-    } else if (std::strcmp(argv[i], "--api-base") == 0 && i + 1 < argc) {
-      real.apiBase = argv[++i];
-      if (!IsWebAddress(real.apiBase)) {
-        Usage(argv[0]);
-        return 2;
-      }
-    } else if (std::strcmp(argv[i], "--cache-dir") == 0 && i + 1 < argc) {
-      real.cacheFolder = argv[++i];
-      cacheFolderGiven = true;
-    } else {
-      Usage(argv[0]);
-      return std::strcmp(argv[i], "--help") == 0 ? 0 : 2;
-    }
+  if (parsed.outcome == qc::portal::CommandLineOutcome::Run && parsed.options.iconFault)
+    iconFault = qc::portal::IconFaultNamed(*parsed.options.iconFault);
+  if (parsed.outcome != qc::portal::CommandLineOutcome::Run ||
+      (parsed.options.iconFault && !iconFault)) {
+    std::fputs(qc::portal::UsageText(argv[0]).c_str(), stderr);
+    return parsed.outcome == qc::portal::CommandLineOutcome::Help ? 0 : 2;
   }
+  const qc::portal::CommandLine& command = parsed.options;
+  qc::portal::openmeteo::SourceOptions real;
+  if (command.apiBase)
+    real.apiBase = *command.apiBase;
+  real.cacheFolder =
+      command.cacheFolder ? std::filesystem::path(*command.cacheFolder) : DefaultCacheFolder();
+  const bool quiet = command.quiet;
+  const char* logPath = command.logPath ? command.logPath->c_str() : nullptr;
 
   // Block the stop signals before any thread starts, so they all inherit the mask and only
   // sigwait below receives them.
@@ -132,10 +78,7 @@ int main(int argc, char** argv) {
   auto print = [&output, quiet, log](const qc::portal::LoggedRequest& request) {
     std::lock_guard lock(output);
     if (log != nullptr) {
-      std::string head = request.line + "\n";
-      for (const auto& [name, value] : request.headers)
-        head += name + ": " + value + "\n";
-      head += "\n";
+      const std::string head = qc::portal::LogEntry(request);
       std::fwrite(head.data(), 1, head.size(), log);
       std::fflush(log);
     }
@@ -145,18 +88,12 @@ int main(int argc, char** argv) {
     std::fputc('\n', stdout);
     std::fflush(stdout);
   };
-  if (source == "open-meteo" && iconFault) {
-    std::fprintf(stderr, "qingchuang-portal: --icon-fault belongs to the simulated source\n");
-    return 2;
-  }
-  if (!cacheFolderGiven)
-    real.cacheFolder = DefaultCacheFolder();
   try {
-    qc::portal::PortalOptions options{.port = port, .observer = print};
+    qc::portal::PortalOptions options{.port = command.port, .observer = print};
     if (std::optional<int> passed = qc::portal::PassedListeningSocket())
       options.listenFd = *passed;
     std::unique_ptr<qc::portal::openmeteo::OpenMeteoSource> weather;
-    if (source == "open-meteo") {
+    if (command.source == qc::portal::SourceKind::OpenMeteo) {
       weather = std::make_unique<qc::portal::openmeteo::OpenMeteoSource>(real);
       options.faults = false;
       options.pages = [&weather](const std::string& gbkCity) { return weather->Page(gbkCity); };

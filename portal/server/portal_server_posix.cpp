@@ -21,17 +21,14 @@
 #include <system_error>
 #include <thread>
 
-#include "portal/page/condition_icons.h"
+#include "portal/page/not_found_page.h"
 #include "portal/server/connection_stream.h"
-#include "portal/simulated/city_table.h"
 #include "portal/simulated/fault_bodies.h"
 
 namespace qc::portal {
 namespace {
 
-constexpr std::string_view kCityPath = "/search.php";
-constexpr std::string_view kIconPrefix = "/images/yb3/78_78/";
-constexpr std::string_view kHtml = "text/html; charset=gb2312";
+constexpr std::string_view kHtml = kPageType;
 constexpr int kMaxConnections = 128;
 constexpr int kMaxRequestsPerConnection = 100;
 constexpr std::chrono::seconds kKeepAlive{5};
@@ -49,107 +46,6 @@ class HttpEngine : public httplib::Server {
   // The library stops streaming a body once this no longer names a socket.
   void SetListening(int fd) { svr_sock_ = fd; }
 };
-
-int HexValue(char c) {
-  if (c >= '0' && c <= '9')
-    return c - '0';
-  if (c >= 'A' && c <= 'F')
-    return c - 'A' + 10;
-  if (c >= 'a' && c <= 'f')
-    return c - 'a' + 10;
-  return -1;
-}
-
-// %XX becomes its byte; every other byte, "+" and raw GBK included, stays as it is.
-std::string PercentDecode(std::string_view text) {
-  std::string out;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '%' && i + 2 < text.size() && HexValue(text[i + 1]) >= 0 &&
-        HexValue(text[i + 2]) >= 0) {
-      out += static_cast<char>(HexValue(text[i + 1]) * 16 + HexValue(text[i + 2]));
-      i += 2;
-    } else {
-      out += text[i];
-    }
-  }
-  return out;
-}
-
-std::string_view PathOf(std::string_view target) {
-  return target.substr(0, target.find('?'));
-}
-
-// The decoded value of the first `city` key of a target's query, if there is one.
-std::optional<std::string> CityValue(std::string_view target) {
-  std::size_t question = target.find('?');
-  if (question == std::string_view::npos)
-    return std::nullopt;
-  std::string_view query = target.substr(question + 1);
-  while (!query.empty()) {
-    std::size_t amp = query.find('&');
-    std::string_view pair = query.substr(0, amp);
-    if (pair.starts_with("city="))
-      return PercentDecode(pair.substr(5));
-    if (amp == std::string_view::npos)
-      break;
-    query.remove_prefix(amp + 1);
-  }
-  return std::nullopt;
-}
-
-// The icon name of an icon request: the file name, decoded, without ".png".
-std::optional<std::string> IconName(std::string_view target) {
-  std::string path = PercentDecode(PathOf(target));
-  if (!std::string_view(path).starts_with(kIconPrefix))
-    return std::nullopt;
-  std::string name = path.substr(kIconPrefix.size());
-  if (std::string_view(name).ends_with(".png"))
-    name.resize(name.size() - 4);
-  return name;
-}
-
-std::string_view Trim(std::string_view text) {
-  while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
-    text.remove_prefix(1);
-  while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\r'))
-    text.remove_suffix(1);
-  return text;
-}
-
-LoggedRequest ParseHead(std::string_view head) {
-  LoggedRequest request;
-  std::size_t lineEnd = head.find('\n');
-  std::string_view line = head.substr(0, lineEnd);
-  if (line.ends_with('\r'))
-    line.remove_suffix(1);
-  request.line = std::string(line);
-  std::size_t first = line.find(' ');
-  std::size_t last = line.rfind(' ');
-  request.method = std::string(line.substr(0, first));
-  if (first != std::string_view::npos) {
-    if (last > first) {
-      request.target = std::string(line.substr(first + 1, last - first - 1));
-      request.version = std::string(line.substr(last + 1));
-    } else {
-      request.target = std::string(line.substr(first + 1));
-    }
-  }
-  std::string_view rest = lineEnd == std::string_view::npos ? "" : head.substr(lineEnd + 1);
-  while (!rest.empty()) {
-    std::size_t end = rest.find('\n');
-    std::string_view header = rest.substr(0, end);
-    rest = end == std::string_view::npos ? "" : rest.substr(end + 1);
-    if (Trim(header).empty())
-      break;
-    std::size_t colon = header.find(':');
-    if (colon == std::string_view::npos)
-      request.headers.emplace_back(std::string(Trim(header)), "");
-    else
-      request.headers.emplace_back(std::string(Trim(header.substr(0, colon))),
-                                   std::string(Trim(header.substr(colon + 1))));
-  }
-  return request;
-}
 
 // A socket bound to 127.0.0.1:port and listening; throws when the port is taken.
 int Listen(int port) {
@@ -393,8 +289,7 @@ bool PortalServer::Impl::Pause(std::chrono::milliseconds delay) {
 
 void PortalServer::Impl::Handle(const httplib::Request& req, httplib::Response& res) {
   std::string_view target = req.target;
-  std::string path = PercentDecode(PathOf(target));
-  if (path == kCityPath) {
+  if (IsCityTarget(target)) {
     ServeCity(CityValue(target).value_or(""), res);
     return;
   }
@@ -421,21 +316,9 @@ void PortalServer::Impl::ServeCity(const std::string& city, httplib::Response& r
       return;
     }
   }
-  if (pages_) {
-    std::optional<std::string> page;
-    try {
-      page = pages_(city);
-    } catch (const std::exception&) {
-      // A source that breaks on one request answers it as an unknown city; the server goes on.
-    }
-    if (page) {
-      res.status = 200;
-      res.set_content(std::move(*page), std::string(kHtml));
-      return;
-    }
-  } else if (const std::string* page = TableCityPage(city)) {
+  if (std::optional<std::string> page = ServedCityPage(pages_, city)) {
     res.status = 200;
-    res.set_content(*page, std::string(kHtml));
+    res.set_content(std::move(*page), std::string(kHtml));
     return;
   }
   NotFound(res);
@@ -519,12 +402,7 @@ void PortalServer::Impl::ServeIcon(const std::string& name, httplib::Response& r
     ServeIconFault(*fault, res);
     return;
   }
-  // The portal has no zhenxue picture, whatever the artwork folder holds.
-  if (name == "zhenxue" || name == "zhenxue_1") {
-    NotFound(res);
-    return;
-  }
-  std::span<const std::uint8_t> icon = ConditionIcon(name + ".png");
+  std::span<const std::uint8_t> icon = ServedIcon(name);
   if (icon.empty()) {
     NotFound(res);
     return;
@@ -616,7 +494,7 @@ void PortalServer::ClearRequests() {
 std::vector<std::string> PortalServer::CityRequests() const {
   std::vector<std::string> cities;
   for (const LoggedRequest& request : Requests()) {
-    if (PercentDecode(PathOf(request.target)) == kCityPath)
+    if (IsCityTarget(request.target))
       cities.push_back(CityValue(request.target).value_or(""));
   }
   return cities;

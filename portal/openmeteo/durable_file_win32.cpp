@@ -1,0 +1,61 @@
+// Replacing a file whole on Windows: a temporary file beside it, flushed, then moved over the old
+// one with write-through, so the rename itself is on the disk before this returns.
+#include <windows.h>
+
+#include <algorithm>
+#include <atomic>
+#include <string>
+
+#include "portal/openmeteo/durable_file.h"
+
+namespace qc::portal::openmeteo {
+namespace {
+
+class FileHandle {
+ public:
+  explicit FileHandle(HANDLE handle) : handle_(handle) {}
+  ~FileHandle() { Close(); }
+  FileHandle(const FileHandle&) = delete;
+  FileHandle& operator=(const FileHandle&) = delete;
+  HANDLE get() const { return handle_; }
+  bool valid() const { return handle_ != INVALID_HANDLE_VALUE; }
+  bool Close() {
+    if (!valid())
+      return true;
+    const bool closed = CloseHandle(handle_) != 0;
+    handle_ = INVALID_HANDLE_VALUE;
+    return closed;
+  }
+
+ private:
+  HANDLE handle_;
+};
+
+}  // namespace
+
+bool WriteFileDurably(const std::filesystem::path& path, std::string_view bytes) {
+  static std::atomic<unsigned> counter{0};
+  const std::wstring temporary = path.wstring() + L".tmp-" +
+                                 std::to_wstring(GetCurrentProcessId()) + L"-" +
+                                 std::to_wstring(counter.fetch_add(1));
+  FileHandle file(CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                              FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!file.valid())
+    return false;
+  bool ok = true;
+  for (std::size_t written = 0; ok && written < bytes.size();) {
+    const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(bytes.size() - written, 1 << 20));
+    DWORD wrote = 0;
+    ok = WriteFile(file.get(), bytes.data() + written, chunk, &wrote, nullptr) != 0 && wrote > 0;
+    written += wrote;
+  }
+  ok = ok && FlushFileBuffers(file.get()) != 0;
+  ok = file.Close() && ok;
+  if (ok && MoveFileExW(temporary.c_str(), path.wstring().c_str(),
+                        MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0)
+    return true;
+  DeleteFileW(temporary.c_str());
+  return false;
+}
+
+}  // namespace qc::portal::openmeteo
