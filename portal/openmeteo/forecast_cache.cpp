@@ -58,29 +58,33 @@ std::optional<std::string> ReadBounded(const std::filesystem::path& path, std::s
 
 ForecastCache::ForecastCache(std::filesystem::path folder) : folder_(std::move(folder)) {}
 
-std::optional<CachedForecast> ForecastCache::Get(const std::string& key) {
+std::shared_ptr<const CachedForecast> ForecastCache::Get(const std::string& key) {
   std::lock_guard lock(mutex_);
   if (auto found = memory_.find(key); found != memory_.end())
     return found->second;
   if (folder_.empty())
-    return std::nullopt;
+    return nullptr;
   std::optional<std::string> text = ReadBounded(folder_ / (key + ".json"), kMaxForecastBody + 64);
   if (!text)
-    return std::nullopt;
+    return nullptr;
   std::optional<CachedForecast> entry = Deserialise(*text);
-  if (entry)
-    memory_[key] = *entry;
-  return entry;
+  if (!entry)
+    return nullptr;
+  auto shared = std::make_shared<const CachedForecast>(std::move(*entry));
+  memory_[key] = shared;
+  return shared;
 }
 
-void ForecastCache::Put(const std::string& key, const CachedForecast& entry) {
+void ForecastCache::Put(const std::string& key, CachedForecast entry) {
+  auto shared = std::make_shared<const CachedForecast>(std::move(entry));
+  const std::string text = folder_.empty() ? std::string() : Serialise(*shared);
   std::lock_guard lock(mutex_);
-  memory_[key] = entry;
+  memory_[key] = shared;
   if (folder_.empty())
     return;
   std::error_code ignored;
   std::filesystem::create_directories(folder_, ignored);
-  WriteFileDurably(folder_ / (key + ".json"), Serialise(entry));
+  WriteFileDurably(folder_ / (key + ".json"), text);
 }
 
 std::string PlaceKey(std::string_view pinyin, double latitude, double longitude) {

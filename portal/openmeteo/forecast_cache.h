@@ -6,6 +6,7 @@
 #include <chrono>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -26,18 +27,18 @@ class ForecastCache {
   // stored.
   explicit ForecastCache(std::filesystem::path folder);
 
-  // The entry for a key (made by PlaceKey), from memory or else from disk; a file that is not a
-  // cache entry is ignored.
-  std::optional<CachedForecast> Get(const std::string& key);
+  // The entry for a key (made by PlaceKey), from memory or else from disk; null when there is
+  // none. A file that is not a cache entry is ignored. Entries are shared, never changed.
+  std::shared_ptr<const CachedForecast> Get(const std::string& key);
   // Keeps the entry in memory and writes it to disk through a temporary file, so that a reader or
   // a crash never sees half of it. A failed write leaves the old file and is not reported: the
   // memory still serves.
-  void Put(const std::string& key, const CachedForecast& entry);
+  void Put(const std::string& key, CachedForecast entry);
 
  private:
   std::filesystem::path folder_;
   std::mutex mutex_;
-  std::map<std::string, CachedForecast> memory_;
+  std::map<std::string, std::shared_ptr<const CachedForecast>> memory_;
 };
 
 // A file-name-safe key for a place: its pinyin and coordinates, lower-case ASCII letters, digits,

@@ -52,15 +52,34 @@ int OpenMeteoSource::RequestsSent() const {
   return requestsSent_;
 }
 
-std::optional<CachedForecast> OpenMeteoSource::Entry(const places::Place& place) {
+std::shared_ptr<const CachedForecast> OpenMeteoSource::Entry(const places::Place& place) {
   return cache_.Get(KeyOf(place));
+}
+
+std::shared_ptr<const mapping::PlaceWeather> OpenMeteoSource::WeatherOf(
+    const places::Place& place) {
+  const std::string key = KeyOf(place);
+  std::shared_ptr<const CachedForecast> entry = cache_.Get(key);
+  if (!entry)
+    return nullptr;
+  {
+    std::lock_guard lock(mutex_);
+    if (auto found = mapped_.find(key); found != mapped_.end() && found->second.entry == entry)
+      return found->second.weather;
+  }
+  std::optional<mapping::PlaceWeather> weather = mapping::MapPlaceWeather(entry->series);
+  auto shared =
+      weather ? std::make_shared<const mapping::PlaceWeather>(std::move(*weather)) : nullptr;
+  std::lock_guard lock(mutex_);
+  mapped_[key] = Mapped{entry, shared};
+  return shared;
 }
 
 void OpenMeteoSource::Refresh(const std::vector<const places::Place*>& group) {
   const Clock::time_point now = Clock::now();
   std::vector<const places::Place*> stale;
   for (const places::Place* place : group) {
-    std::optional<CachedForecast> entry = Entry(*place);
+    std::shared_ptr<const CachedForecast> entry = Entry(*place);
     if (!entry || !IsFresh(*entry, now, options_.freshFor))
       stale.push_back(place);
   }
@@ -141,18 +160,13 @@ std::optional<std::string> OpenMeteoSource::Page(const std::string& gbkName) {
     group.push_back(neighbour);
   Refresh(group);
 
-  std::optional<CachedForecast> own = Entry(*place);
-  if (!own)
-    return std::nullopt;
-  std::optional<mapping::PlaceWeather> weather = mapping::MapPlaceWeather(own->series);
-  if (!weather)
+  std::shared_ptr<const CachedForecast> own = Entry(*place);
+  std::shared_ptr<const mapping::PlaceWeather> weather = WeatherOf(*place);
+  if (!own || !weather)
     return std::nullopt;
   std::vector<NearbyRow> rows;
   for (std::size_t i = 1; i < group.size(); ++i) {
-    std::optional<CachedForecast> entry = Entry(*group[i]);
-    if (!entry)
-      continue;
-    if (std::optional<mapping::PlaceWeather> theirs = mapping::MapPlaceWeather(entry->series)) {
+    if (std::shared_ptr<const mapping::PlaceWeather> theirs = WeatherOf(*group[i])) {
       if (std::optional<NearbyRow> row = NeighbourRow(*group[i], *theirs))
         rows.push_back(std::move(*row));
     }

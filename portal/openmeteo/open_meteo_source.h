@@ -7,12 +7,15 @@
 #include <chrono>
 #include <condition_variable>
 #include <filesystem>
+#include <map>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "portal/mapping/place_weather.h"
 #include "portal/openmeteo/fetch_pacing.h"
 #include "portal/openmeteo/forecast_cache.h"
 #include "portal/openmeteo/forecast_fetch.h"
@@ -47,7 +50,9 @@ class OpenMeteoSource {
   // Makes sure each place has an entry fresh enough, with one request for those that lack one.
   // Waits for a request another thread is already making for any of them.
   void Refresh(const std::vector<const places::Place*>& group);
-  std::optional<CachedForecast> Entry(const places::Place& place);
+  std::shared_ptr<const CachedForecast> Entry(const places::Place& place);
+  // What the mapping makes of a place's entry, worked out once per entry.
+  std::shared_ptr<const mapping::PlaceWeather> WeatherOf(const places::Place& place);
 
   SourceOptions options_;
   ForecastCache cache_;
@@ -55,6 +60,11 @@ class OpenMeteoSource {
   std::condition_variable fetched_;
   std::set<std::string> inFlight_;
   FetchPacing pacing_;
+  struct Mapped {
+    std::shared_ptr<const CachedForecast> entry;
+    std::shared_ptr<const mapping::PlaceWeather> weather;
+  };
+  std::map<std::string, Mapped> mapped_;
   int requestsSent_ = 0;
 };
 

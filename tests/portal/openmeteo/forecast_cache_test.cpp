@@ -27,7 +27,7 @@ TEST(ForecastCache, ARestartFindsWhatWasStoredWithItsTime) {
   ForecastCache(cache).Put("yueyang_29.370_113.130", Entry(std::chrono::seconds(1765580000)));
 
   ForecastCache restarted(cache);
-  std::optional<CachedForecast> found = restarted.Get("yueyang_29.370_113.130");
+  std::shared_ptr<const CachedForecast> found = restarted.Get("yueyang_29.370_113.130");
   ASSERT_TRUE(found);
   EXPECT_EQ(found->fetched.time_since_epoch(), std::chrono::seconds(1765580000));
   EXPECT_EQ(found->series.hours.at(0).temperature, 7.5);
