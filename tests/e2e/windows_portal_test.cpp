@@ -128,10 +128,11 @@ TEST_F(WindowsPortal, WhenTheServiceFailsServesTheLastGoodPageInTime) {
   portal::openmeteo::ForecastCache cache(seed);
   for (const auto& entry : std::filesystem::directory_iterator(seed)) {
     const std::string key = entry.path().stem().string();
-    std::optional<portal::openmeteo::CachedForecast> kept = cache.Get(key);
+    const std::shared_ptr<const portal::openmeteo::CachedForecast> kept = cache.Get(key);
     ASSERT_TRUE(kept) << key;
-    kept->fetched -= std::chrono::hours(2);
-    cache.Put(key, *kept);
+    portal::openmeteo::CachedForecast older = *kept;
+    older.fetched -= std::chrono::hours(2);
+    cache.Put(key, std::move(older));
   }
 
   struct Row {
