@@ -53,14 +53,13 @@ DWORD MillisecondsLeft(Clock::time_point deadline) {
 
 // Every wait of the next step ends by the deadline; a connection also by the connect limit.
 void LimitWaits(HINTERNET request, const FetchLimits& limits, Clock::time_point deadline) {
-  const DWORD left = MillisecondsLeft(deadline);
+  DWORD left = MillisecondsLeft(deadline);
   const DWORD connect = std::min(left, static_cast<DWORD>(std::clamp<long long>(
                                            limits.connect.count(), 1, 24LL * 3600 * 1000)));
   WinHttpSetTimeouts(request, static_cast<int>(left), static_cast<int>(connect),
                      static_cast<int>(left), static_cast<int>(left));
   // The wait for the answer's head has a limit of its own (90 s by default).
-  WinHttpSetOption(request, WINHTTP_OPTION_RECEIVE_RESPONSE_TIMEOUT, const_cast<DWORD*>(&left),
-                   sizeof left);
+  WinHttpSetOption(request, WINHTTP_OPTION_RECEIVE_RESPONSE_TIMEOUT, &left, sizeof left);
 }
 
 bool TimeIsUp(Clock::time_point deadline) {
