@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <string_view>
 #include <thread>
 
 extern char** environ;
@@ -39,6 +40,30 @@ bool RunQuietly(std::vector<std::string> command) {
   int status = 0;
   waitpid(pid, &status, 0);
   return true;
+}
+
+// The environment for Wine: Wine reads arguments through the Unix locale's character set, so a
+// locale that is not UTF-8 (LANG=C) would mangle a Chinese folder name; it becomes C.UTF-8, as
+// scripts/probe-windows does.
+std::vector<std::string> WineEnvironment() {
+  std::string locale;
+  for (const char* name : {"LC_ALL", "LC_CTYPE", "LANG"}) {
+    const char* value = std::getenv(name);
+    if (value != nullptr && *value != '\0') {
+      locale = value;
+      break;
+    }
+  }
+  const bool utf8 =
+      locale.find("UTF-8") != std::string::npos || locale.find("utf8") != std::string::npos;
+  std::vector<std::string> variables;
+  for (char** entry = environ; *entry != nullptr; ++entry) {
+    if (utf8 || !std::string_view(*entry).starts_with("LC_ALL="))
+      variables.push_back(*entry);
+  }
+  if (!utf8)
+    variables.push_back("LC_ALL=C.UTF-8");
+  return variables;
 }
 
 bool Accepts(int port) {
@@ -95,7 +120,12 @@ WindowsPortalProcess::WindowsPortalProcess(const std::vector<std::string>& argum
   posix_spawn_file_actions_addopen(&actions, 1, logPath.c_str(), O_WRONLY | O_CREAT | O_APPEND,
                                    0644);
   posix_spawn_file_actions_adddup2(&actions, 1, 2);
-  if (posix_spawnp(&pid_, "wine", &actions, nullptr, argv.data(), environ) != 0)
+  std::vector<std::string> variables = WineEnvironment();
+  std::vector<char*> envp;
+  for (std::string& variable : variables)
+    envp.push_back(variable.data());
+  envp.push_back(nullptr);
+  if (posix_spawnp(&pid_, "wine", &actions, nullptr, argv.data(), envp.data()) != 0)
     pid_ = -1;
   posix_spawn_file_actions_destroy(&actions);
 }
