@@ -522,14 +522,15 @@ class WriterLoop {
   int answers_ = -1;
 };
 
-std::set<std::string> ReadTrace(const fs::path& path) {
-  std::set<std::string> states;
+// Every content the traced writer gave Configuration.ini, in order.
+std::vector<std::string> ReadTrace(const fs::path& path) {
+  std::vector<std::string> states;
   std::ifstream in(path, std::ios::binary);
   std::size_t length = 0;
   while (in >> length && in.get() == '\n') {
     std::string state(length, '\0');
     in.read(state.data(), static_cast<std::streamsize>(length));
-    states.insert(state);
+    states.push_back(state);
   }
   return states;
 }
@@ -547,8 +548,10 @@ TEST(KilledWhileWriting, ConfigurationAndIconsAreWholeOrAbsent) {
   WriteBytes(config, start);
   ASSERT_GT(writers.Start('t'), 0);
   ASSERT_FALSE(writers.Wait());
-  std::set<std::string> states = ReadTrace(tracePath);
-  ASSERT_GT(states.size(), 20u);
+  const std::vector<std::string> trace = ReadTrace(tracePath);
+  std::set<std::string> states(trace.begin(), trace.end());
+  // The six cities, from that start, make a dozen different lists.
+  ASSERT_GE(states.size(), 10u);
   states.insert(start);
 
   std::mt19937 random(20241213);
@@ -669,6 +672,32 @@ std::vector<std::string> RecentNames(const std::string& configGbk) {
   for (int key = 1; key <= count; ++key)
     names.push_back(keys[std::to_string(key)]);
   return names;
+}
+
+// The file is replaced once per recorded city, and every content it passes through is a whole
+// list: a count that names only keys that are there, and no city in two of them. A writer
+// killed at any moment leaves one of these.
+TEST(RecordingACity, ReplacesTheFileOnceWithAWholeList) {
+  ProbeRunner probe;
+  const fs::path run = probe.RunDir();
+  fs::create_directories(run / "TP");
+  const fs::path tracePath = run.parent_path() / "trace";
+  WriterLoop writers(run, probe.Portal().Host(), tracePath);
+  WriteBytes(run / "Configuration.ini", RecentList({"北京", "上海", "广州", "深圳"}));
+  ASSERT_GT(writers.Start('t'), 0);
+  ASSERT_FALSE(writers.Wait());
+
+  const std::vector<std::string> trace = ReadTrace(tracePath);
+  // The writer records 300 cities (writer_loop_main.cpp).
+  EXPECT_EQ(trace.size(), 300u);
+  for (std::size_t i = 0; i < trace.size(); ++i) {
+    const std::vector<std::string> names = RecentNames(trace[i]);
+    const std::set<std::string> distinct(names.begin(), names.end());
+    ASSERT_TRUE(names.size() >= 1 && names.size() <= 6 && distinct.size() == names.size() &&
+                !distinct.contains(""))
+        << "write " << i << ":\n"
+        << Utf8(trace[i]);
+  }
 }
 
 // Each round starts both copies on the default list at the same moment. What both leave must be
