@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "drawing/picture_decoding.h"
 #include "primitives/files.h"
 #include "program/globals.h"
 #include "query/http_get.h"
@@ -17,11 +18,20 @@ constexpr char kNoIcon[] = "\\TP\\\x01refused";
 
 }  // namespace
 
-bool IsStorableIcon(const Bytes& body, bool complete) {
+DecodedPicture CheckedIcon(const Bytes& body, bool complete) {
   if (!complete || BytesLength(body) <= kSmallestIcon)
-    return false;
+    return {};
+  // The structure first: it bounds the picture's size before a decoder sees a byte of it.
   const std::optional<PngSize> size = WholePngSize(body);
-  return size && size->width <= kLargestIconSide && size->height <= kLargestIconSide;
+  if (!size || size->width > kLargestIconSide || size->height > kLargestIconSide)
+    return {};
+  // Right chunks and checksums can still frame image data that does not inflate. The reader that
+  // will draw the file decides, so that what is stored is what can be drawn.
+  return DecodeImageFile(body);
+}
+
+bool IsStorableIcon(const Bytes& body, bool complete) {
+  return !CheckedIcon(body, complete).IsNull();
 }
 
 Text SubstituteIconName(const Text& name) {
@@ -29,8 +39,9 @@ Text SubstituteIconName(const Text& name) {
 }
 
 bool IsSafeIconName(const Text& name) {
-  // Wildcards too: the existence test would take them as patterns and match other icons.
-  if (name.find_first_of("/\\:*?") != Text::npos)
+  // Wildcards too: the existence test would take them as patterns and match other icons. The
+  // Windows file functions also read "<", ">" and '"' as wildcards, and refuse "|".
+  if (name.find_first_of("/\\:*?<>\"|") != Text::npos)
     return false;
   if (name.find("..") != Text::npos)
     return false;
@@ -40,6 +51,10 @@ bool IsSafeIconName(const Text& name) {
 
 Text ResolveIcon(const Text& rawName, const Text& fileSuffix, const Text& downloadSuffix) {
   const Text name = SubstituteIconName(rawName);
+  // A page whose pattern found no icon gives no name: there is nothing to ask the portal for,
+  // and the bare suffix is no icon's file.
+  if (name.empty())
+    return ConcatText({RunDirectory, kNoIcon});
   // The name comes from the page; one that could climb out of the cache folder is refused
   // before it reaches the file system or the network.
   if (!IsSafeIconName(name) || !IsSafeIconName(fileSuffix) || !IsSafeIconName(downloadSuffix)) {

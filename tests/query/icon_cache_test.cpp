@@ -70,6 +70,7 @@ TEST_F(IconCacheTest, KeepsOnlyWholeIconsThatArrivedWhole) {
       {"fault-cutpng", false},      // a complete reply holding a cut PNG
       {"fault-hugepng", false},     // a whole PNG far larger than its slot
       {"fault-endlesspng", false},  // a body without end, cut at the icons' cap
+      {"fault-noinflate", false},   // whole chunks and checksums around data that does not inflate
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
@@ -158,13 +159,23 @@ TEST_F(IconCacheTest, ThePageAndItsIconsShareOneTimeBudget) {
   EXPECT_TRUE(std::filesystem::is_empty(Dir() / "TP"));
 }
 
-TEST_F(IconCacheTest, AnEmptyNameStillGivesAPath) {
-  EXPECT_EQ(ResolveIcon("", "PNG", "png"), RunDirectory + "\\TP\\PNG");
-  EXPECT_EQ(Portal().Requests().at(0).target, "/images/yb3/78_78/png");
+// A page whose pattern found no icon gives an empty name: there is nothing to ask for, and "TP\PNG"
+// is no icon of it.
+TEST_F(IconCacheTest, AnEmptyNameAsksForNothing) {
+  const auto icon = portal::ConditionIcon("qing.png");
+  WriteFile("TP/PNG", std::string(icon.begin(), icon.end()));
+  for (const auto& [file, download] :
+       {std::pair{"PNG", "png"}, {".PNG", ".png"}, {"_1.PNG", "_1.png"}}) {
+    EXPECT_FALSE(FileExists(ResolveIcon("", file, download))) << file;
+  }
+  EXPECT_TRUE(Portal().Requests().empty());
 }
 
+// Besides the bytes that leave the cache folder, the Windows file functions take "<", ">" and
+// '"' as wildcards and refuse "|": such a name could find another icon's file.
 TEST_F(IconCacheTest, HostileNamesReachNeitherTheNetworkNorTheDisk) {
-  for (const char* name : {"../../escape", "a/b", "a\\b", "c:x", "..", "x\x01y", "*", "q?ng"}) {
+  for (const char* name : {"../../escape", "a/b", "a\\b", "c:x", "..", "x\x01y", "*", "q?ng",
+                           "q<ng", "qing>", "q\"ng", "a|b"}) {
     SCOPED_TRACE(name);
     const Text path = ResolveIcon(name, ".PNG", ".png");
     EXPECT_FALSE(FileExists(path));
