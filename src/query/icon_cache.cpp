@@ -5,6 +5,7 @@
 #include "drawing/picture_decoding.h"
 #include "primitives/files.h"
 #include "program/globals.h"
+#include "query/fetched_icons.h"
 #include "query/http_get.h"
 #include "query/png_structure.h"
 #include "query/portal_host.h"
@@ -66,6 +67,11 @@ Text ResolveIcon(const Text& rawName, const Text& fileSuffix, const Text& downlo
   if (FileExists(path))
     return path;
 
+  // Asked once per query, whatever came back: a second answer to the same name would cost the
+  // query's time for the same bytes.
+  if (FetchedInThisQuery(path))
+    return path;
+
   // A portal that let one icon time out is not asked for the others: each would wait as long.
   if (IconDownloadsStopped())
     return path;
@@ -76,8 +82,12 @@ Text ResolveIcon(const Text& rawName, const Text& fileSuffix, const Text& downlo
     StopIconDownloads();
   // A cached file is used for ever: an error page, a cut transfer or a broken picture stored
   // under the icon's name would leave its place empty for good, so only a whole icon is kept.
-  if (IsStorableIcon(response.body, response.complete))
-    WriteFileBytes(path, response.body);
+  DecodedPicture picture = CheckedIcon(response.body, response.complete);
+  // Stored, it is drawn from its file like every cached icon. Where the file cannot be written
+  // the picture is drawn all the same, from memory, for the rest of the query.
+  if (!picture.IsNull() && WriteFileBytes(path, response.body))
+    picture = DecodedPicture();
+  NoteFetchedIcon(path, std::move(picture));
   return path;
 }
 

@@ -12,7 +12,9 @@
 namespace qc {
 
 // The path of the icon's file in the cache, downloading it first when it is missing. The file
-// may still be missing when the path is returned; the caller's load then draws nothing.
+// may still be missing when the path is returned: where it could not be written, the running
+// query holds the picture under that path (fetched_icons.h), and DrawPanelIcon draws it from
+// there; otherwise the caller's load draws nothing. A query downloads each icon at most once.
 // An empty name, or one that could reach outside the cache folder or match another file, is
 // neither fetched nor stored, and its path names no file. Within a query the download shares the
 // query's time budget, and none is made once an icon request of the query has timed out

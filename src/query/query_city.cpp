@@ -3,6 +3,7 @@
 #include "followed/recent_list.h"
 #include "primitives/pattern.h"
 #include "program/form_state.h"
+#include "query/fetched_icons.h"
 #include "query/forecast_section.h"
 #include "query/http_get.h"
 #include "query/info_section.h"
@@ -87,6 +88,7 @@ void QueryCity(const Text& city) {
   const RunningQuery running;
   const ObservedQuery observed(city);
   const QueryBudget budget;
+  const FetchedIcons fetched;
   FormState& form = Form();
   form.searchBox.Set(Text());
 

@@ -241,8 +241,8 @@ struct IconServerFault {
 };
 
 // The start-up query of 岳阳 draws ten icons: the today pair and the pairs of the four forecast
-// days that fit the strip. Two of them are one picture, asked for once when it is kept.
-constexpr std::size_t kYueyangIconRequests = 10;
+// days that fit the strip. Two of them are one picture, which a query asks for once, whether
+// the answer was kept or not.
 constexpr std::size_t kYueyangIcons = 9;
 
 const IconServerFault kIconServerFaults[] = {
@@ -250,11 +250,11 @@ const IconServerFault kIconServerFaults[] = {
     {"Stalled", portal::IconFault::Stall, {"--http-timeout", "2"}, 1, 8},
     // Never idle long enough for the inactivity limit: the query's budget ends it.
     {"Dripping", portal::IconFault::Drip, {"--query-budget-ms", "2500"}, 1, 8},
-    {"CutShort", portal::IconFault::Cut, {}, kYueyangIconRequests, 8},
-    {"Reset", portal::IconFault::Reset, {}, kYueyangIconRequests, 8},
-    {"CutPicture", portal::IconFault::CutPng, {}, kYueyangIconRequests, 8},
-    {"HugePicture", portal::IconFault::HugePng, {}, kYueyangIconRequests, 8},
-    {"EndlessBody", portal::IconFault::EndlessPng, {}, kYueyangIconRequests, 8},
+    {"CutShort", portal::IconFault::Cut, {}, kYueyangIcons, 8},
+    {"Reset", portal::IconFault::Reset, {}, kYueyangIcons, 8},
+    {"CutPicture", portal::IconFault::CutPng, {}, kYueyangIcons, 8},
+    {"HugePicture", portal::IconFault::HugePng, {}, kYueyangIcons, 8},
+    {"EndlessBody", portal::IconFault::EndlessPng, {}, kYueyangIcons, 8},
 };
 
 void PrintTo(const IconServerFault& fault, std::ostream* out) {
@@ -383,7 +383,7 @@ const WriteFault kWriteFaults[] = {
        return Environment{};
      },
      ConfigAfter::StillAFolder, IconsAfter::Stored},
-    // Icons are fetched for each use and never stored.
+    // Icons are drawn from what each query downloads, and never stored.
     {"IconFolderIsAFile",
      [](ProbeRunner& probe) {
        fs::remove(probe.RunDir() / "TP");

@@ -5,6 +5,9 @@
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <set>
+#include <utility>
+#include <variant>
 
 #include "followed/config_file.h"
 #include "portal/condition_icons.h"
@@ -190,6 +193,46 @@ TEST_F(IconCacheTest, ATpFileMakesEveryStoreFailSilently) {
   const Text path = ResolveIcon("qing.", "PNG", "png");
   EXPECT_FALSE(FileExists(path));
   EXPECT_EQ(FileBytes("TP"), "in the way");
+}
+
+// The icons a panel drew, as (path, whether a picture was loaded).
+std::vector<std::pair<Text, bool>> DrawnIcons(const DrawPanel& panel) {
+  std::vector<std::pair<Text, bool>> icons;
+  for (const PanelOp& op : panel.Ops()) {
+    if (const auto* image = std::get_if<DrawImageOp>(&op))
+      icons.emplace_back(image->path, image->loaded);
+  }
+  return icons;
+}
+
+// An icon that cannot be stored is drawn from what was downloaded, and a query asks for each
+// icon once, however often its page shows it; the next query asks again.
+TEST_F(IconCacheTest, AnIconThatCannotBeStoredIsStillDrawnAndFetchedOncePerQuery) {
+  std::filesystem::remove_all(Dir() / "TP");
+  WriteFile("TP", "in the way");
+  QueryCity(Gbk("岳阳"));
+  const auto today = DrawnIcons(Form().mainPanel);
+  const auto forecast = DrawnIcons(Form().forecastPanel);
+  ASSERT_EQ(today.size(), 2u);
+  ASSERT_GE(forecast.size(), 8u);
+  std::set<Text> paths;
+  for (const auto& [path, loaded] : today) {
+    EXPECT_TRUE(loaded) << path;
+    paths.insert(path);
+  }
+  for (const auto& [path, loaded] : forecast) {
+    EXPECT_TRUE(loaded) << path;
+    paths.insert(path);
+  }
+  ASSERT_LT(paths.size(), today.size() + forecast.size()) << "no icon is shown twice";
+  const std::vector<std::string> asked = Portal().IconRequests();
+  EXPECT_EQ(asked.size(), paths.size());
+  EXPECT_EQ(std::set<std::string>(asked.begin(), asked.end()).size(), asked.size());
+  EXPECT_EQ(FileBytes("TP"), "in the way");
+
+  Portal().ClearRequests();
+  QueryCity(Gbk("岳阳"));
+  EXPECT_EQ(Portal().IconRequests().size(), paths.size());
 }
 
 TEST(PinyinName, WritesConditionTextsInPinyin) {
