@@ -11,6 +11,7 @@
 #include <atomic>
 #include <vector>
 
+#include "query/query_cancel.h"
 #include "query/transfer_waiter.h"
 
 namespace qc {
@@ -45,8 +46,12 @@ class InputHold : public QObject {
     if (IsInput(*event))
       return true;
     if (event->type() == QEvent::Close && watched->isWidgetType()) {
-      // Closing now would leave the query drawing into a window on its way out.
-      closing_.push_back(static_cast<QWidget*>(watched));
+      // Closing now would leave the query drawing into a window on its way out. The query is
+      // cancelled instead, and the window closes as soon as it has ended.
+      auto* widget = static_cast<QWidget*>(watched);
+      if (widget->isWindow())
+        CancelRunningQuery();
+      closing_.push_back(widget);
       event->ignore();
       return true;
     }

@@ -3,7 +3,7 @@
 // uncovered part is drawn again, panels show what the query has drawn so far) while no input
 // reaches it. Input from the window system waits in its queue and arrives after the query, as
 // it always did; input sent to a widget by other means meanwhile is dropped; a request to
-// close the window is carried out once the query has ended.
+// close the window cancels the query (query_cancel.h) and is carried out once it has ended.
 
 class QWidget;
 

@@ -10,6 +10,7 @@
 #include "query/png_structure.h"
 #include "query/portal_host.h"
 #include "query/query_budget.h"
+#include "query/query_cancel.h"
 
 namespace qc {
 namespace {
@@ -77,7 +78,7 @@ Text ResolveIcon(const Text& rawName, const Text& fileSuffix, const Text& downlo
     return path;
   const HttpResponse response = HttpFetch(
       ConcatText({" ", "http://", PortalHost(), "/images/yb3/78_78/", name, downloadSuffix}),
-      HttpCallBounds{kLargestIconBody, QueryDeadline()});
+      HttpCallBounds{kLargestIconBody, QueryDeadline(), QueryCancelFlag()});
   if (response.timedOut)
     StopIconDownloads();
   // A cached file is used for ever: an error page, a cut transfer or a broken picture stored

@@ -414,5 +414,25 @@ TEST_F(WindowDuringQuery, InputDuringAQueryStartsNoSecondQuery) {
   EXPECT_FALSE(window_->isVisible());
 }
 
+// A close while the page arrives cancels the query: its transfer ends at once, and the query
+// draws, records and stores nothing before the window closes.
+TEST_F(WindowDuringQuery, ACloseCancelsTheQueryBeforeItsPageArrived) {
+  portal_->SetSlowDelay(std::chrono::milliseconds(4000));
+  window_->show();
+  const std::size_t forecastOps = Form().forecastPanel.Ops().size();
+  QTimer::singleShot(300, window_.get(), [this] { window_->close(); });
+  Form().searchBox.Set("fault-slow");
+  const auto start = std::chrono::steady_clock::now();
+  RunSearch();
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(2000));
+  EXPECT_TRUE(window_->isVisible());
+  EXPECT_EQ(Form().titleLabel.Get(), "");
+  EXPECT_EQ(Form().forecastPanel.Ops().size(), forecastOps);
+  EXPECT_FALSE(std::filesystem::exists(Dir() / "Configuration.ini"));
+  EXPECT_TRUE(portal_->IconRequests().empty());
+  QCoreApplication::processEvents();
+  EXPECT_FALSE(window_->isVisible());
+}
+
 }  // namespace
 }  // namespace qc
