@@ -28,12 +28,18 @@ bool IsInput(const QEvent& event) {
   }
 }
 
+int g_holds = 0;
+
 // Installed on the application for the length of one wait: every event of every object passes
 // it first.
 class InputHold : public QObject {
  public:
-  InputHold() { QCoreApplication::instance()->installEventFilter(this); }
+  InputHold() {
+    QCoreApplication::instance()->installEventFilter(this);
+    ++g_holds;
+  }
   ~InputHold() override {
+    --g_holds;
     QCoreApplication::instance()->removeEventFilter(this);
     for (const QPointer<QWidget>& window : closing_) {
       if (window)
@@ -83,6 +89,10 @@ class PaintingWaiter : public TransferWaiter {
 };
 
 }  // namespace
+
+bool WindowInputHeld() {
+  return g_holds > 0;
+}
 
 void InstallTransferWaiter() {
   static PaintingWaiter waiter;

@@ -11,6 +11,11 @@ namespace qc {
 
 void InstallTransferWaiter();
 
+// True while a wait holds the window's input. What reaches a widget by other means meanwhile, a
+// screen reader's press above all (a posted event, not input), is to be dropped as input is:
+// the query under way has emptied the search box, and no second query can start.
+bool WindowInputHeld();
+
 // Draws a window that has just been shown at once, waiting up to a second for the window system
 // to map it first, under the same rules for input as a transfer. Start-up uses it so that the
 // window is drawn before the first query begins.

@@ -434,5 +434,32 @@ TEST_F(WindowDuringQuery, ACloseCancelsTheQueryBeforeItsPageArrived) {
   EXPECT_FALSE(window_->isVisible());
 }
 
+// A screen reader's press arrives as a posted event, not as input, and so reaches the window
+// while a query waits: on a row or on the search button, it does nothing then, as a click does.
+TEST_F(WindowDuringQuery, AScreenReadersPressDuringAQueryChangesNothing) {
+  WriteFile("Configuration.ini", Gbk("[关注数]\r\nA=2\r\n[最近关注]\r\n1=岳阳\r\n2=北京\r\n"));
+  RefreshFollowedPanel(RefreshMode::Rows);
+  window_->show();
+  QCoreApplication::processEvents();
+  QAccessibleInterface* list = QAccessible::queryAccessibleInterface(window_->Control("画板_关注"));
+  ASSERT_EQ(list->childCount(), 2);
+  QAccessibleInterface* button =
+      QAccessible::queryAccessibleInterface(window_->Control("超级按钮_搜索"));
+  ASSERT_NE(button->actionInterface(), nullptr);
+  Text boxAfterPresses = "not pressed";
+  QTimer::singleShot(200, window_.get(), [&] {
+    list->child(1)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    button->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    boxAfterPresses = Form().searchBox.Get();
+  });
+  Form().searchBox.Set("fault-slow");
+  RunSearch();
+  EXPECT_EQ(boxAfterPresses, "");
+  EXPECT_EQ(depth.deepest, 1);
+  EXPECT_EQ(portal_->CityRequests(), std::vector<std::string>{"fault-slow"});
+  EXPECT_EQ(Form().searchBox.Get(), "");
+  EXPECT_TRUE(window_->SearchBoxWidget()->text().isEmpty());
+}
+
 }  // namespace
 }  // namespace qc
