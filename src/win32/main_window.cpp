@@ -121,8 +121,8 @@ void MainWindow::CreateControls() {
 }
 
 void MainWindow::SetIcons() {
-  bigIcon_.reset(LoadProgramIcon(GetSystemMetricsForDpi(SM_CXICON, dpi_)));
-  smallIcon_.reset(LoadProgramIcon(GetSystemMetricsForDpi(SM_CXSMICON, dpi_)));
+  bigIcon_.reset(LoadProgramIcon(SystemMetricAt(SM_CXICON, dpi_)));
+  smallIcon_.reset(LoadProgramIcon(SystemMetricAt(SM_CXSMICON, dpi_)));
   SendMessageW(hwnd_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(bigIcon_.get()));
   SendMessageW(hwnd_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(smallIcon_.get()));
 }
@@ -133,7 +133,7 @@ SIZE MainWindow::FrameSize(UINT dpi) const {
   // system draws a thinner or thicker frame (Wine's caption is 19 pixels) the client area stays
   // the same and the frame follows.
   RECT frame{0, 0, ToDevice(kClientWidth, dpi), ToDevice(kClientHeight, dpi)};
-  AdjustWindowRectExForDpi(&frame, kStyle, FALSE, 0, dpi);
+  AdjustFrameAt(frame, kStyle, 0, dpi);
   return SIZE{frame.right - frame.left, frame.bottom - frame.top};
 }
 
