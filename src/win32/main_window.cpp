@@ -121,10 +121,14 @@ void MainWindow::CreateControls() {
 }
 
 void MainWindow::SetIcons() {
-  bigIcon_.reset(LoadProgramIcon(SystemMetricAt(SM_CXICON, dpi_)));
-  smallIcon_.reset(LoadProgramIcon(SystemMetricAt(SM_CXSMICON, dpi_)));
-  SendMessageW(hwnd_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(bigIcon_.get()));
-  SendMessageW(hwnd_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(smallIcon_.get()));
+  // The window draws its caption with the icons it holds until WM_SETICON hands it the new
+  // ones, so the old ones are destroyed only after that.
+  UniqueIcon big(LoadProgramIcon(SystemMetricAt(SM_CXICON, dpi_)));
+  UniqueIcon small(LoadProgramIcon(SystemMetricAt(SM_CXSMICON, dpi_)));
+  SendMessageW(hwnd_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(big.get()));
+  SendMessageW(hwnd_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(small.get()));
+  bigIcon_ = std::move(big);
+  smallIcon_ = std::move(small);
 }
 
 SIZE MainWindow::FrameSize(UINT dpi) const {
@@ -231,6 +235,9 @@ LRESULT MainWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       OnDpiChanged(LOWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
       return 0;
     case WM_DESTROY:
+      // The tooltip is owned by the window and is already gone with it.
+      if (tooltip_)
+        tooltip_->OwnerDestroyed();
       PostQuitMessage(0);
       return 0;
   }

@@ -21,6 +21,7 @@
 #include "query/query_observer.h"
 #include "support/gbk_literal.h"
 #include "support/test_folder.h"
+#include "win32/destroy_window_watch.h"
 #include "win32/followed_row_list.h"
 #include "win32/graphics_session.h"
 #include "win32/main_window.h"
@@ -371,6 +372,53 @@ TEST_F(MainWindowTest, MovedToAScreenOfAnotherDensityTheFormIsLaidOutThereAndTak
     ASSERT_EQ(queried_.cities.size(), 1u) << dpi;
     EXPECT_EQ(queried_.cities[0], Gbk("岳阳"));
   }
+}
+
+// Counts the icons a window is handed while the one they replace is already destroyed: the
+// window would draw its caption with a dead handle in between.
+int g_deadIconsReplaced = 0;
+
+LRESULT CALLBACK WatchIcons(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
+                            DWORD_PTR) {
+  if (message == WM_SETICON) {
+    const auto current = reinterpret_cast<HICON>(DefSubclassProc(hwnd, WM_GETICON, wParam, 0));
+    ICONINFO info{};
+    if (current != nullptr && !GetIconInfo(current, &info)) {
+      ++g_deadIconsReplaced;
+    } else {
+      DeleteObject(info.hbmColor);
+      DeleteObject(info.hbmMask);
+    }
+  }
+  return DefSubclassProc(hwnd, message, wParam, lParam);
+}
+
+TEST_F(MainWindowTest, TheIconsOfANewDensityReplaceLiveOnes) {
+  window_->FixSizeCentreAndShow();
+  ASSERT_TRUE(SetWindowSubclass(window_->hwnd(), WatchIcons, 1, 0));
+  g_deadIconsReplaced = 0;
+  for (const UINT dpi : {192u, 144u, GetDpiForSystem()}) {
+    RECT place{};
+    GetWindowRect(window_->hwnd(), &place);
+    SendMessageW(window_->hwnd(), WM_DPICHANGED, MAKEWPARAM(dpi, dpi),
+                 reinterpret_cast<LPARAM>(&place));
+    EXPECT_NE(SendMessageW(window_->hwnd(), WM_GETICON, ICON_BIG, 0), 0) << dpi;
+  }
+  RemoveWindowSubclass(window_->hwnd(), WatchIcons, 1);
+  EXPECT_EQ(g_deadIconsReplaced, 0);
+}
+
+// The window's owned tooltip goes with it when it is closed; the window object that outlives it
+// destroys nothing a second time.
+TEST_F(MainWindowTest, AClosedWindowLeavesNoHandleToDestroyAgain) {
+  const qc::test::DestroyWindowWatch watch;
+  ASSERT_TRUE(watch.Watching());
+  window_->FixSizeCentreAndShow();
+  SendMessageW(window_->hwnd(), WM_CLOSE, 0, 0);
+  Pump();
+  EXPECT_EQ(window_->hwnd(), nullptr);
+  window_.reset();
+  EXPECT_EQ(watch.StaleHandles(), 0);
 }
 
 // The proxy names a window of its own class after the window's text, which the buttons never draw.
