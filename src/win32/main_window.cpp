@@ -8,6 +8,7 @@
 #include "win32/busy_pointer.h"
 #include "win32/followed_tooltip.h"
 #include "win32/gbk_wide.h"
+#include "win32/message_pump_waiter.h"
 #include "win32/panel_window.h"
 #include "win32/pic_box.h"
 #include "win32/search_edit.h"
@@ -225,6 +226,14 @@ LRESULT MainWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_KEYDOWN:
       if (wParam == VK_ESCAPE) {
         PostMessageW(hwnd_, WM_CLOSE, 0, 0);
+        return 0;
+      }
+      break;
+    case WM_CLOSE:
+      // A close sent while a query waits for its transfer (the system's close command) waits
+      // for the query, as the closes the user makes by the keyboard or mouse do.
+      if (WaitingForTransfer()) {
+        HoldClose(hwnd_);
         return 0;
       }
       break;

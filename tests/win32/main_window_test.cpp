@@ -6,7 +6,9 @@
 
 #include <commctrl.h>
 
+#include <chrono>
 #include <cstdint>
+#include <thread>
 #include <vector>
 
 #include "drawing/panel_canvas.h"
@@ -19,12 +21,14 @@
 #include "program/startup.h"
 #include "query/portal_host.h"
 #include "query/query_observer.h"
+#include "query/transfer_waiter.h"
 #include "support/gbk_literal.h"
 #include "support/test_folder.h"
 #include "win32/destroy_window_watch.h"
 #include "win32/followed_row_list.h"
 #include "win32/graphics_session.h"
 #include "win32/main_window.h"
+#include "win32/message_pump_waiter.h"
 #include "win32/panel_window.h"
 #include "win32/screen_density.h"
 
@@ -205,6 +209,49 @@ TEST_F(MainWindowTest, EscapeInTheSearchBoxClosesTheWindow) {
   SendMessageW(Control("编辑框_搜索"), WM_KEYDOWN, VK_ESCAPE, 1);
   Pump();
   EXPECT_FALSE(IsWindow(main));
+}
+
+// However the user closes the window during a query, it closes once the query has ended, not
+// while the query still draws into it.
+TEST_F(MainWindowTest, ACloseAskedForDuringAQueryIsCarriedOutAfterIt) {
+  MessagePumpWaiter waiter;
+  SetTransferWaiter(&waiter);
+  struct Row {
+    const char* rule;
+    const char* control;  // the window itself where empty
+    UINT message;
+    WPARAM wParam;
+    LPARAM lParam;
+  };
+  const Row rows[] = {
+      {"Escape in the search box", "编辑框_搜索", WM_KEYDOWN, VK_ESCAPE, 1},
+      {"Alt+F4", "", WM_SYSKEYDOWN, VK_F4, 1 | (KF_ALTDOWN << 16)},
+      {"the close button", "", WM_NCLBUTTONDOWN, HTCLOSE, 0},
+      // Sent, not posted: the taskbar's close, a window manager's.
+      {"the system's close command", "", WM_SYSCOMMAND, SC_CLOSE, 0},
+  };
+  for (const Row& row : rows) {
+    if (!window_)
+      window_ = std::make_unique<MainWindow>(Form());
+    window_->FixSizeCentreAndShow();
+    Pump();
+    HWND main = window_->hwnd();
+    HWND target = *row.control != '\0' ? Control(row.control) : main;
+    const bool sent = row.message == WM_SYSCOMMAND;
+    if (!sent)
+      PostMessageW(target, row.message, row.wParam, row.lParam);
+    RunTransfer([&] {
+      if (sent)
+        SendNotifyMessageW(target, row.message, row.wParam, row.lParam);
+      std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    });
+    EXPECT_TRUE(IsWindow(main)) << row.rule << ": closed during the query";
+    Pump();
+    EXPECT_FALSE(IsWindow(main)) << row.rule << ": not closed after the query";
+    window_.reset();
+    Pump();
+  }
+  SetTransferWaiter(nullptr);
 }
 
 TEST_F(MainWindowTest, PressesOnTheFollowedPanelSearchItsRowsInClientCoordinates) {
