@@ -1,5 +1,7 @@
 #include "win32/message_pump_waiter.h"
 
+#include "query/query_cancel.h"
+
 namespace qc::win32 {
 namespace {
 
@@ -70,6 +72,8 @@ bool WaitingForTransfer() {
 }
 
 void HoldClose(HWND window) {
+  // The transfers still running end at once, rather than when the query's time budget does.
+  CancelRunningQuery();
   MSG queued{};
   if (window != nullptr && !PeekMessageW(&queued, window, WM_CLOSE, WM_CLOSE, PM_NOREMOVE))
     PostMessageW(window, WM_CLOSE, 0, 0);

@@ -3,8 +3,8 @@
 // keeps painting (a panel drawn so far, a window uncovered) and takes no input. Keyboard and
 // mouse messages that arrive meanwhile are discarded, as a window that blocked would never have
 // seen them as commands, except a request to close the window (the close button, Alt+F4,
-// Escape): that one is held and carried out once the query has ended, as the Qt window does.
-// Other posted messages wait for the message loop.
+// Escape): that one cancels the query and is carried out once it has ended, as the Qt window
+// does. Other posted messages wait for the message loop.
 
 #include <windows.h>
 
@@ -33,7 +33,8 @@ void InstallMessagePumpWaiter();
 // a window on its way out.
 bool WaitingForTransfer();
 // Closes the top-level window once the message loop runs again, after the query: WM_CLOSE goes
-// to the queue, which only the message loop reads. Once, however often it is asked.
+// to the queue, which only the message loop reads. Once, however often it is asked. The running
+// query is cancelled, so that the close comes within a moment.
 void HoldClose(HWND window);
 
 }  // namespace qc::win32

@@ -25,6 +25,7 @@
 #include "support/gbk_literal.h"
 #include "support/test_folder.h"
 #include "win32/destroy_window_watch.h"
+#include "win32/dripping_portal.h"
 #include "win32/followed_row_list.h"
 #include "win32/graphics_session.h"
 #include "win32/main_window.h"
@@ -252,6 +253,32 @@ TEST_F(MainWindowTest, ACloseAskedForDuringAQueryIsCarriedOutAfterIt) {
     Pump();
   }
   SetTransferWaiter(nullptr);
+}
+
+// A close during a query that would wait out its whole time budget comes within a moment: the
+// query is cancelled, ends without recording the city whose page never arrived whole, and then
+// the window closes.
+TEST_F(MainWindowTest, ACloseDuringAQueryCancelsIt) {
+  const qc::test::DrippingPortal portal;
+  ASSERT_FALSE(portal.Host().empty());
+  SetPortalHost(portal.Host());
+  MessagePumpWaiter waiter;
+  SetTransferWaiter(&waiter);
+  window_->FixSizeCentreAndShow();
+  Pump();
+  HWND main = window_->hwnd();
+  SetWindowTextW(Control("编辑框_搜索"), L"北京");
+  PostMessageW(main, WM_SYSKEYDOWN, VK_F4, 1 | (KF_ALTDOWN << 16));
+  const auto start = std::chrono::steady_clock::now();
+  SendMessageW(Control("编辑框_搜索"), WM_KEYDOWN, VK_RETURN, 1);
+  const auto took = std::chrono::steady_clock::now() - start;
+  SetTransferWaiter(nullptr);
+  ASSERT_EQ(queried_.cities.size(), 1u);
+  EXPECT_LT(took, std::chrono::seconds(5));
+  EXPECT_TRUE(IsWindow(main));
+  Pump();
+  EXPECT_FALSE(IsWindow(main));
+  EXPECT_FALSE(FileExists(RunDirectory + "\\Configuration.ini"));
 }
 
 TEST_F(MainWindowTest, PressesOnTheFollowedPanelSearchItsRowsInClientCoordinates) {
