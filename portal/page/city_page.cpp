@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <initializer_list>
 #include <map>
+#include <optional>
 #include <stdexcept>
 #include <utility>
 
@@ -300,16 +301,26 @@ std::string TodayIcon(std::string_view condition) {
   return icon == "zhenxue" ? "xiaoxue" : std::string(icon);
 }
 
-int Minutes(const std::string& clock) {
+std::optional<int> Minutes(const std::string& clock) {
   int hours = 0;
   int minutes = 0;
-  Require(std::sscanf(clock.c_str(), "%d:%d", &hours, &minutes) == 2, "a clock time is not HH:MM");
+  if (std::sscanf(clock.c_str(), "%2d:%2d", &hours, &minutes) != 2 || hours < 0 || hours > 23 ||
+      minutes < 0 || minutes > 59)
+    return std::nullopt;
   return hours * 60 + minutes;
 }
 
-std::string Duration(int minutes) {
+// The day's length as the record gives it, else from its sunrise to its sunset; empty when the
+// record has neither (a source without the sun's times leaves the cell blank).
+std::string DayLength(const CityRecord& city) {
+  if (!city.dayLength.empty())
+    return city.dayLength;
+  const std::optional<int> rise = Minutes(city.sunrise);
+  const std::optional<int> set = Minutes(city.sunset);
+  if (!rise || !set || *set < *rise)
+    return {};
   char text[32];
-  std::snprintf(text, sizeof text, "%d小时%02d分", minutes / 60, minutes % 60);
+  std::snprintf(text, sizeof text, "%d小时%02d分", (*set - *rise) / 60, (*set - *rise) % 60);
   return text;
 }
 
@@ -427,9 +438,7 @@ void AddContent(PageWriter& page, const CityRecord& city) {
        {"{nightWind}", today.nightWind},
        {"{nightLine}", today.nightLine}}));
 
-  const std::string dayLength = city.dayLength.empty()
-                                    ? Duration(Minutes(city.sunset) - Minutes(city.sunrise))
-                                    : city.dayLength;
+  const std::string dayLength = DayLength(city);
   const std::size_t tableStart = page.Size();
   page.Add(Fill(R"HTML(<table>
 <caption>日出日落时间</caption>

@@ -41,6 +41,7 @@ constexpr NamedIconFault kIconFaults[] = {
     {"fault-icondrip", IconFault::Drip},       {"fault-iconcut", IconFault::Cut},
     {"fault-iconreset", IconFault::Reset},     {"fault-cutpng", IconFault::CutPng},
     {"fault-hugepng", IconFault::HugePng},     {"fault-endlesspng", IconFault::EndlessPng},
+    {"fault-noinflate", IconFault::NoInflate},
 };
 
 constexpr std::string_view kPngSignature("\x89PNG\r\n\x1a\n", 8);
@@ -226,6 +227,20 @@ std::string PaddedPng(std::size_t length) {
   return png;
 }
 
+// A 78-pixel RGBA picture whose every chunk is framed and checksummed as it should be, while its
+// image data is bytes that no inflater takes (the first byte names no compression method).
+std::string UninflatablePng() {
+  std::string header;
+  AppendBigEndian(header, 78);
+  AppendBigEndian(header, 78);
+  header += std::string("\x08\x06\x00\x00\x00", 5);  // depth 8, RGBA, no interlace
+  std::string png(kPngSignature);
+  AppendChunk(png, "IHDR", header);
+  AppendChunk(png, "IDAT", std::string(1500, '\xFF'));
+  AppendChunk(png, "IEND", "");
+  return png;
+}
+
 std::string BuildIconFaultBody(IconFault fault) {
   switch (fault) {
     case IconFault::Exactly1000:
@@ -246,6 +261,8 @@ std::string BuildIconFaultBody(IconFault fault) {
       return HugePng();
     case IconFault::EndlessPng:
       return std::string(kPngSignature);
+    case IconFault::NoInflate:
+      return UninflatablePng();
   }
   return {};
 }

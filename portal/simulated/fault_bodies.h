@@ -40,6 +40,8 @@
 //   fault-cutpng     a complete reply whose body is a PNG cut after kCutPngBytes
 //   fault-hugepng    a valid PNG of kHugePngSide x kHugePngSide pixels in a few kilobytes
 //   fault-endlesspng the PNG signature and then filler without end (kEndlessBodyBytes announced)
+//   fault-noinflate  a PNG of icon size whose chunks and checksums are all right, but whose image
+//                    data is no compressed stream: only a decoder finds it broken
 
 #include <cstddef>
 #include <optional>
@@ -76,6 +78,7 @@ enum class IconFault {
   CutPng,
   HugePng,
   EndlessPng,
+  NoInflate,
 };
 
 inline constexpr std::size_t kPartialBodyBytes = 20000;

@@ -98,7 +98,12 @@ MainWindow::MainWindow(FormState& form)
       case ControlKind::SuperBtn: {
         auto* button = new SuperBtn(*spec, parent);
         if (spec->name == "超级按钮_搜索")
-          connect(button, &QAbstractButton::clicked, [] { RunSearch(); });
+          // Only a screen reader's press can click it while a query waits; it is dropped, as a
+          // click is.
+          connect(button, &QAbstractButton::clicked, [] {
+            if (!WindowInputHeld())
+              RunSearch();
+          });
         widget = button;
         break;
       }

@@ -8,6 +8,7 @@
 
 #include "app/gbk_unicode.h"
 #include "app/panel_view.h"
+#include "app/transfer_wait.h"
 #include "followed/followed_rows.h"
 
 namespace qc {
@@ -59,7 +60,10 @@ class FollowedRowItem : public QAccessibleInterface, public QAccessibleActionInt
 
   QStringList actionNames() const override { return {pressAction()}; }
   void doAction(const QString& name) override {
-    if (name == pressAction() && isValid())
+    // A press that arrives while a query waits would write its city into the search box the
+    // query has just emptied, and its search would be dropped: like a click then, it does
+    // nothing.
+    if (name == pressAction() && isValid() && !WindowInputHeld())
       view_->ChooseRow(index_);
   }
   QStringList keyBindingsForAction(const QString&) const override { return {}; }

@@ -11,6 +11,7 @@
 #include <atomic>
 #include <vector>
 
+#include "query/query_cancel.h"
 #include "query/transfer_waiter.h"
 
 namespace qc {
@@ -27,12 +28,18 @@ bool IsInput(const QEvent& event) {
   }
 }
 
+int g_holds = 0;
+
 // Installed on the application for the length of one wait: every event of every object passes
 // it first.
 class InputHold : public QObject {
  public:
-  InputHold() { QCoreApplication::instance()->installEventFilter(this); }
+  InputHold() {
+    QCoreApplication::instance()->installEventFilter(this);
+    ++g_holds;
+  }
   ~InputHold() override {
+    --g_holds;
     QCoreApplication::instance()->removeEventFilter(this);
     for (const QPointer<QWidget>& window : closing_) {
       if (window)
@@ -45,8 +52,12 @@ class InputHold : public QObject {
     if (IsInput(*event))
       return true;
     if (event->type() == QEvent::Close && watched->isWidgetType()) {
-      // Closing now would leave the query drawing into a window on its way out.
-      closing_.push_back(static_cast<QWidget*>(watched));
+      // Closing now would leave the query drawing into a window on its way out. The query is
+      // cancelled instead, and the window closes as soon as it has ended.
+      auto* widget = static_cast<QWidget*>(watched);
+      if (widget->isWindow())
+        CancelRunningQuery();
+      closing_.push_back(widget);
       event->ignore();
       return true;
     }
@@ -78,6 +89,10 @@ class PaintingWaiter : public TransferWaiter {
 };
 
 }  // namespace
+
+bool WindowInputHeld() {
+  return g_holds > 0;
+}
 
 void InstallTransferWaiter() {
   static PaintingWaiter waiter;

@@ -166,4 +166,20 @@ GraphicsStatus ImageObject::LoadFromFile(const Text& path) {
   return status;
 }
 
+GraphicsStatus ImageObject::LoadFromPicture(const Text& path, const DecodedPicture& picture) {
+  path_ = path;
+  Handle loaded = 0;
+  GraphicsStatus status = kStatusOk;
+  if (!GraphicsLayerStarted()) {
+    status = kStatusNotInitialized;
+  } else if (picture.IsNull()) {
+    status = kStatusUnknownImageFormat;
+  } else {
+    loaded = NewHandle();
+    Images()[loaded] = picture;
+  }
+  SetHandle(loaded);
+  return status;
+}
+
 }  // namespace qc

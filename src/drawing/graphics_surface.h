@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "drawing/decoded_picture.h"
 #include "drawing/draw_panel.h"
 #include "primitives/text.h"
 
@@ -59,6 +60,9 @@ class ImageObject {
   Handle NativeHandle() const { return image_; }
   // path: a GBK path with "\" separators (see primitives/native_path.h).
   GraphicsStatus LoadFromFile(const Text& path);
+  // A picture decoded already, for an icon whose file could not be written: held and drawn as
+  // the file's would be, and recorded under the path the file was to have.
+  GraphicsStatus LoadFromPicture(const Text& path, const DecodedPicture& picture);
   const Text& SourcePath() const { return path_; }
 
  private:

@@ -290,8 +290,9 @@ bool WriteFileBytes(const Text& path, std::initializer_list<Bytes> parts) {
     if (ok && !part.empty())
       ok = WriteAll(fd, part);
   }
-  // No fsync: the danger here is the process being killed between two writes, which the
-  // rename covers; the data reaches the disk with the kernel's own write-back.
+  // The bytes reach the disk before the name does: some file systems commit a rename before
+  // the data of the file renamed, and a power cut in between would leave an empty file.
+  ok = ok && ::fsync(fd) == 0;
   ok = ::close(fd) == 0 && ok;
   // rename replaces the target in one step: anyone reading it sees the old file or the new
   // one, never a part.

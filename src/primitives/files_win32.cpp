@@ -254,6 +254,9 @@ bool WriteFileBytes(const Text& path, std::initializer_list<Bytes> parts) {
     if (ok && !part.empty())
       ok = WriteAll(file.Get(), part);
   }
+  // The bytes reach the disk before the name does: a power cut after the rename must not leave
+  // a file whose data was never written.
+  ok = ok && FlushFileBuffers(file.Get()) != 0;
   ok = file.Close() && ok;
   // The new file keeps what the old one was marked with.
   const DWORD kept = existing & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM |

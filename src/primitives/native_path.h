@@ -9,9 +9,11 @@
 // back.
 //
 // Windows (native_path_win32.cpp): names become UTF-16 through code page 936, whatever the
-// system's ANSI code page is. A byte that code page 936 cannot carry there and back travels as
-// the private-use character U+F700 + byte, which no GBK character maps to. On the way back a
-// character that GBK cannot hold (a name made by another program) becomes "?".
+// system's ANSI code page is, and a character GBK has not (Ł, Hangul, an emoji: a folder the
+// user named) through its four-byte GB 18030 code, as on Linux. A byte that neither carries
+// there and back travels as the private-use character U+F700 + byte, which no GBK character
+// maps to. Only a lone half of a surrogate pair, which no character set holds, comes back as
+// "?".
 
 #include <filesystem>
 

@@ -2,7 +2,10 @@
 
 #include <windows.h>
 
+#include <optional>
 #include <string>
+
+#include "primitives/gb18030_four_byte.h"
 
 namespace qc {
 namespace {
@@ -13,25 +16,95 @@ constexpr UINT kGbkCodePage = 936;
 // code page maps nothing into U+F780..U+F7FF.
 constexpr wchar_t kRawByteBase = 0xF700;
 
-bool IsRawByteCharacter(wchar_t c) {
-  return c >= kRawByteBase + 0x80 && c <= kRawByteBase + 0xFF;
+bool IsRawByteCharacter(char32_t c) {
+  return c >= kRawByteBase + 0x80u && c <= kRawByteBase + 0xFFu;
 }
 
-// The one UTF-16 character of a GBK sequence of one or two bytes, when code page 936 maps the
-// sequence to a single character and that character back to the same bytes.
-bool ExactCharacter(const char* bytes, int length, wchar_t& character) {
-  wchar_t wide[2];
-  if (MultiByteToWideChar(kGbkCodePage, MB_ERR_INVALID_CHARS, bytes, length, wide, 2) != 1)
-    return false;
-  char back[4];
+bool IsSurrogate(char32_t c) {
+  return c >= 0xD800 && c <= 0xDFFF;
+}
+
+// The bytes of one character in code page 936, when the code page carries it there and back;
+// none for a character it would replace, map to a look-alike, or give bytes that read back as
+// something else (U+F8F5 becomes 0xFF, which reads as nothing).
+std::optional<std::string> GbkBytes(char32_t character) {
+  if (character >= 0x10000)
+    return std::nullopt;
+  const wchar_t wide = static_cast<wchar_t>(character);
+  char bytes[4];
   BOOL usedDefault = FALSE;
-  const int backLength = WideCharToMultiByte(kGbkCodePage, WC_NO_BEST_FIT_CHARS, wide, 1, back,
-                                             sizeof back, nullptr, &usedDefault);
-  if (usedDefault || backLength != length ||
-      std::string(back, backLength) != std::string(bytes, static_cast<size_t>(length)))
-    return false;
-  character = wide[0];
-  return true;
+  const int length = WideCharToMultiByte(kGbkCodePage, WC_NO_BEST_FIT_CHARS, &wide, 1, bytes,
+                                         sizeof bytes, nullptr, &usedDefault);
+  if (length <= 0 || usedDefault)
+    return std::nullopt;
+  wchar_t back[2];
+  if (MultiByteToWideChar(kGbkCodePage, MB_ERR_INVALID_CHARS, bytes, length, back, 2) != 1 ||
+      back[0] != wide)
+    return std::nullopt;
+  return std::string(bytes, static_cast<size_t>(length));
+}
+
+// GB 18030 gives a few characters of the plane a two-byte code that means another character in
+// code page 936 (ǹ at A8 BF, radicals and rare characters at FE 50..FE A0, which code page 936
+// gives to private-use characters), so neither table carries them. They take the four-byte
+// codes that GB 18030 leaves unassigned after the plane's, numbered after the character.
+std::string UnassignedCode(char32_t character) {
+  return FourByteCodeNumbered(kPlaneCodes + character);
+}
+
+// The bytes a character of a native name becomes in a text path; none for a lone half of a
+// surrogate pair, which no character set holds.
+std::optional<std::string> CharacterBytes(char32_t c) {
+  if (c < 0x80)
+    return std::string(1, c == U'/' ? '\\' : static_cast<char>(c));
+  if (IsRawByteCharacter(c))
+    return std::string(1, static_cast<char>(c - kRawByteBase));
+  if (IsSurrogate(c))
+    return std::nullopt;
+  if (std::optional<std::string> bytes = GbkBytes(c))
+    return bytes;
+  if (std::optional<std::string> code = FourByteCode(c))
+    return code;
+  return UnassignedCode(c);
+}
+
+void AppendUtf16(std::wstring& native, char32_t c) {
+  if (c < 0x10000) {
+    native += static_cast<wchar_t>(c);
+  } else {
+    native += static_cast<wchar_t>(0xD800 + ((c - 0x10000) >> 10));
+    native += static_cast<wchar_t>(0xDC00 + ((c - 0x10000) & 0x3FF));
+  }
+}
+
+// The character whose bytes start the text at i: a GBK character of two bytes or one, or a
+// four-byte code; only where those bytes are what the character comes back as, so that every
+// text survives the round trip. The byte count goes to length.
+std::optional<char32_t> CharacterAt(const Text& path, size_t i, size_t& length) {
+  const std::string_view rest = std::string_view(path).substr(i);
+  if (rest.size() >= 4) {
+    if (const std::optional<std::uint32_t> number = FourByteNumber(rest.substr(0, 4))) {
+      std::optional<char32_t> c = FourByteCharacter(rest.substr(0, 4));
+      if (!c && *number >= kPlaneCodes && *number - kPlaneCodes < 0x10000)
+        c = static_cast<char32_t>(*number - kPlaneCodes);
+      if (c && CharacterBytes(*c) == rest.substr(0, 4)) {
+        length = 4;
+        return c;
+      }
+    }
+  }
+  for (const size_t count : {size_t{2}, size_t{1}}) {
+    if (rest.size() < count)
+      continue;
+    wchar_t wide[2];
+    if (MultiByteToWideChar(kGbkCodePage, MB_ERR_INVALID_CHARS, rest.data(),
+                            static_cast<int>(count), wide, 2) == 1 &&
+        GbkBytes(wide[0]) == rest.substr(0, count)) {
+      length = count;
+      return wide[0];  // with one byte: 0x80, the euro sign in code page 936
+    }
+  }
+  return std::nullopt;
 }
 
 }  // namespace
@@ -42,18 +115,13 @@ std::filesystem::path NativePath(const Text& path) {
   size_t i = 0;
   while (i < path.size()) {
     const auto byte = static_cast<unsigned char>(path[i]);
+    size_t length = 0;
     if (byte < 0x80) {
       native += byte == '/' ? L'\\' : static_cast<wchar_t>(byte);
       ++i;
-      continue;
-    }
-    wchar_t character = 0;
-    if (i + 1 < path.size() && ExactCharacter(path.data() + i, 2, character)) {
-      native += character;
-      i += 2;
-    } else if (ExactCharacter(path.data() + i, 1, character)) {
-      native += character;  // 0x80, the euro sign in code page 936
-      ++i;
+    } else if (const std::optional<char32_t> c = CharacterAt(path, i, length)) {
+      AppendUtf16(native, *c);
+      i += length;
     } else {
       native += static_cast<wchar_t>(kRawByteBase + byte);
       ++i;
@@ -66,21 +134,14 @@ Text TextPath(const std::filesystem::path& path) {
   const std::wstring& native = path.native();
   Text text;
   text.reserve(native.size() * 2);
-  for (wchar_t c : native) {
-    if (c < 0x80) {
-      text += c == L'/' ? '\\' : static_cast<char>(c);
-    } else if (IsRawByteCharacter(c)) {
-      text += static_cast<char>(c - kRawByteBase);
-    } else {
-      char bytes[4];
-      BOOL usedDefault = FALSE;
-      const int length = WideCharToMultiByte(kGbkCodePage, WC_NO_BEST_FIT_CHARS, &c, 1, bytes,
-                                             sizeof bytes, nullptr, &usedDefault);
-      if (length > 0 && !usedDefault)
-        text.append(bytes, static_cast<size_t>(length));
-      else
-        text += '?';  // also each half of a surrogate pair: GBK has nothing beyond the BMP
+  for (size_t i = 0; i < native.size(); ++i) {
+    char32_t c = native[i];
+    if (c >= 0xD800 && c <= 0xDBFF && i + 1 < native.size() && native[i + 1] >= 0xDC00 &&
+        native[i + 1] <= 0xDFFF) {
+      c = 0x10000 + ((c - 0xD800) << 10) + (native[i + 1] - 0xDC00u);
+      ++i;
     }
+    text += CharacterBytes(c).value_or("?");
   }
   return text;
 }

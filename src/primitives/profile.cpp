@@ -279,32 +279,27 @@ bool IsStorableProfileValue(const Text& value) {
          valueText.size() <= kMaxValueLength;
 }
 
-bool WriteProfileText(const Text& file, const Text& section, const Text& key, const Text& value) {
+namespace {
+
+// The content with the key set to the value, as WriteProfileText would leave it; none when that
+// write is refused.
+std::optional<std::string> WithValue(std::string_view all, const Text& section, const Text& key,
+                                     const Text& value) {
   std::string_view sectionName = TrimBlanks(CString(section));
   std::string_view keyName = TrimBlanks(CString(key));
   std::string_view valueText = CString(value);
   if (!IsWritableName(sectionName) || sectionName.find(']') != std::string_view::npos)
-    return false;
+    return std::nullopt;
   if (!IsWritableName(keyName) || keyName.find('=') != std::string_view::npos ||
       keyName.front() == '[' || keyName.front() == ';')
-    return false;
+    return std::nullopt;
   if (!IsStorableProfileValue(value))
-    return false;
-
-  ProfileContent loaded;
-  // A file that exists but cannot be read whole is left alone: rewriting it from what could be
-  // read would lose the rest.
-  if (LoadFile(file, loaded) == FileState::kUnusable)
-    return false;
-  const std::string& content = loaded.text;
+    return std::nullopt;
 
   Text entry = Text(keyName) + "=" + QuotedForReading(valueText);
-  KeyPlace place = FindKey(content, sectionName, keyName);
-  Text updated;
-  updated.reserve(content.size() + entry.size() + sectionName.size() + 8);
-  if (loaded.utf8Mark)
-    updated += kUtf8Mark;
-  std::string_view all = content;
+  KeyPlace place = FindKey(all, sectionName, keyName);
+  std::string updated;
+  updated.reserve(all.size() + entry.size() + sectionName.size() + 8);
   if (place.keyFound) {
     // The line keeps its key as spelled, everything up to "=", and its line end.
     updated += all.substr(0, place.valueBegin);
@@ -330,7 +325,32 @@ bool WriteProfileText(const Text& file, const Text& section, const Text& key, co
     updated += entry;
     updated += "\r\n";
   }
-  return WriteFileBytes(file, Bytes(updated.begin(), updated.end()));
+  return updated;
+}
+
+}  // namespace
+
+bool WriteProfileText(const Text& file, const Text& section, const Text& key, const Text& value) {
+  const ProfileEntry entry{section, key, value};
+  return WriteProfileTexts(file, {&entry, 1});
+}
+
+bool WriteProfileTexts(const Text& file, std::span<const ProfileEntry> entries) {
+  ProfileContent loaded;
+  // A file that exists but cannot be read whole is left alone: rewriting it from what could be
+  // read would lose the rest.
+  if (LoadFile(file, loaded) == FileState::kUnusable)
+    return false;
+  std::string content = std::move(loaded.text);
+  for (const ProfileEntry& entry : entries) {
+    std::optional<std::string> updated = WithValue(content, entry.section, entry.key, entry.value);
+    if (!updated)
+      return false;
+    content = std::move(*updated);
+  }
+  if (loaded.utf8Mark)
+    content.insert(0, kUtf8Mark);
+  return WriteFileBytes(file, Bytes(content.begin(), content.end()));
 }
 
 }  // namespace qc

@@ -1,5 +1,5 @@
 #pragma once
-// Single values of a profile (INI) file, with the semantics of the Windows profile functions
+// The values of a profile (INI) file, with the semantics of the Windows profile functions
 // that the recent list relies on: sections and keys matched without regard to ASCII case,
 // values read back as written, a key replaced in place or appended to its section, a missing
 // section or file created, every other line kept byte for byte. Values are read through a
@@ -21,6 +21,7 @@
 // rewrites the whole file in its own layout, where these keep every line they do not change.
 
 #include <optional>
+#include <span>
 
 #include "primitives/text.h"
 
@@ -36,5 +37,15 @@ bool IsStorableProfileValue(const Text& value);
 // The file is rewritten beside itself and renamed into place, so a crash leaves the old or the
 // new content, whole.
 bool WriteProfileText(const Text& file, const Text& section, const Text& key, const Text& value);
+
+struct ProfileEntry {
+  Text section;
+  Text key;
+  Text value;
+};
+// Several values in one rewrite of the file: each is applied to the content as WriteProfileText
+// would apply it, in order, and the file is replaced once, so that no reader and no crash ever
+// meets the values half written. When any of them would be refused, nothing is written.
+bool WriteProfileTexts(const Text& file, std::span<const ProfileEntry> entries);
 
 }  // namespace qc

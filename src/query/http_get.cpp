@@ -65,6 +65,10 @@ HttpResponse HttpFetch(const Text& url, const HttpCallBounds& bounds) {
   if (bounds.deadline)
     limits.deadline =
         limits.deadline ? std::min(*limits.deadline, *bounds.deadline) : *bounds.deadline;
+  if (bounds.cancel)
+    limits.cancel = bounds.cancel;
+  if (limits.cancel && limits.cancel->load())
+    return HttpResponse{};
   if (limits.deadline && *limits.deadline <= std::chrono::steady_clock::now())
     return HttpResponse{Bytes(), false, true};
   HttpResponse response;

@@ -4,6 +4,7 @@
 // all gives empty bytes. The status code is not examined. The transfer itself is per platform
 // (libcurl on Linux, WinINet on Windows); the URL rules, limits and test seam are shared.
 
+#include <atomic>
 #include <chrono>
 #include <cstddef>
 #include <optional>
@@ -27,6 +28,9 @@ struct HttpLimits {
   // When set, the transfer ends at this moment, incomplete and timed out, whatever the limits
   // above still allow; connecting included. The query's time budget arrives here.
   std::optional<std::chrono::steady_clock::time_point> deadline;
+  // When set, the transfer ends, incomplete, once the flag turns true: within about a second
+  // with libcurl, at its next step with WinINet. A closing window's cancel arrives here.
+  const std::atomic<bool>* cancel = nullptr;
 };
 
 // A transfer's outcome. complete is false when the transfer ended early for any reason (a
@@ -40,15 +44,17 @@ struct HttpResponse {
 };
 
 // What one call may take on top of the program's limits: the icons' smaller body cap, and the
-// deadline of the query the call belongs to. The tighter of each pair applies.
+// deadline of the query the call belongs to. The tighter of each pair applies. The query's
+// cancel flag, when given, ends the transfer (HttpLimits::cancel).
 struct HttpCallBounds {
   std::optional<std::size_t> maxBodyBytes;
   std::optional<std::chrono::steady_clock::time_point> deadline;
+  const std::atomic<bool>* cancel = nullptr;
 };
 
 Bytes HttpGet(const Text& url);
 // The same request, telling a finished transfer from a cut one. A deadline that has already
-// passed gives a timed-out empty response without a request.
+// passed gives a timed-out empty response without a request, a cancel already made an empty one.
 HttpResponse HttpFetch(const Text& url, const HttpCallBounds& bounds = {});
 
 // Fuzzers and benchmarks answer requests without a network; nullptr restores the real client.

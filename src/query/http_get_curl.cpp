@@ -24,6 +24,7 @@ struct Transfer {
   Bytes* body = nullptr;
   std::size_t cap = 0;
   std::chrono::milliseconds inactivity{0};
+  const std::atomic<bool>* cancel = nullptr;
   // When the last byte arrived, or when the connection was made if none has yet.
   std::optional<Clock::time_point> lastActivity;
   bool stalled = false;
@@ -47,9 +48,13 @@ std::size_t CollectHeader(char*, std::size_t size, std::size_t count, void* user
 }
 
 // libcurl calls this at least once a second while a transfer waits, which is as fine as the
-// inactivity limit needs to be.
-int WatchInactivity(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+// inactivity limit needs to be, and as quick as a cancel is answered.
+int WatchTransfer(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
   auto* transfer = static_cast<Transfer*>(user);
+  if (transfer->cancel != nullptr && transfer->cancel->load())
+    return 1;  // ends the transfer
+  if (transfer->inactivity.count() <= 0)
+    return 0;
   const Clock::time_point now = Clock::now();
   if (!transfer->lastActivity) {
     // Connecting has its own time-out; the inactivity clock starts once connected.
@@ -112,9 +117,10 @@ HttpResponse PlatformHttpFetch(const Text& target, const HttpLimits& limits) {
   curl_easy_setopt(curl, CURLOPT_WRITEDATA, &transfer);
   curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, CollectHeader);
   curl_easy_setopt(curl, CURLOPT_HEADERDATA, &transfer);
-  if (limits.inactivityTimeoutMilliseconds > 0) {
+  transfer.cancel = limits.cancel;
+  if (limits.inactivityTimeoutMilliseconds > 0 || limits.cancel != nullptr) {
     curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
-    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, WatchInactivity);
+    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, WatchTransfer);
     curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &transfer);
   }
   // The proxy comes from the environment, as the system configures it; no credentials of ours.

@@ -191,6 +191,11 @@ std::optional<std::uint64_t> ContentLength(HINTERNET request) {
   return std::stoull(*value);
 }
 
+// A cancel is seen between the steps of a transfer: a step under way ends at its own time-out.
+bool Cancelled(const HttpLimits& limits) {
+  return limits.cancel != nullptr && limits.cancel->load();
+}
+
 // Reads the body up to the cap into the response. Complete when it arrived whole: the server
 // ended it, as long as it announced, and within the cap and the deadline.
 void ReadBody(HINTERNET request, const HttpLimits& limits, Clock::time_point deadline,
@@ -199,6 +204,8 @@ void ReadBody(HINTERNET request, const HttpLimits& limits, Clock::time_point dea
   const std::optional<std::uint64_t> announced = ContentLength(request);
   char chunk[65536];
   while (true) {
+    if (Cancelled(limits))
+      return;
     if (Clock::now() >= deadline) {
       response.timedOut = true;
       return;
@@ -285,7 +292,7 @@ HttpResponse PlatformHttpFetch(const Text& requestUrl, const HttpLimits& limits)
   Hop hop;
   for (long hops = 0;; ++hops) {
     const std::optional<UrlParts> parts = SplitHttpUrl(url);
-    if (!parts)
+    if (!parts || Cancelled(limits))
       return response;
     if (Clock::now() >= deadline) {
       response.timedOut = true;
@@ -300,6 +307,8 @@ HttpResponse PlatformHttpFetch(const Text& requestUrl, const HttpLimits& limits)
     const std::optional<Text> location = IsRedirect(StatusCode(hop.request.Get()))
                                              ? Header(hop.request.Get(), HTTP_QUERY_LOCATION)
                                              : std::nullopt;
+    if (Cancelled(limits))
+      return response;
     if (!location) {
       ReadBody(hop.request.Get(), limits, deadline, response);
       return response;

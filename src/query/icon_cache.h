@@ -6,22 +6,26 @@
 
 #include <cstddef>
 
+#include "drawing/decoded_picture.h"
 #include "primitives/text.h"
 
 namespace qc {
 
 // The path of the icon's file in the cache, downloading it first when it is missing. The file
-// may still be missing when the path is returned; the caller's load then draws nothing.
-// A name that could reach outside the cache folder is neither fetched nor stored, and its path
-// names no file. Within a query the download shares the query's time budget, and none is made
-// once an icon request of the query has timed out (query_budget.h).
+// may still be missing when the path is returned: where it could not be written, the running
+// query holds the picture under that path (fetched_icons.h), and DrawPanelIcon draws it from
+// there; otherwise the caller's load draws nothing. A query downloads each icon at most once.
+// An empty name, or one that could reach outside the cache folder or match another file, is
+// neither fetched nor stored, and its path names no file. Within a query the download shares the
+// query's time budget, and none is made once an icon request of the query has timed out
+// (query_budget.h).
 Text ResolveIcon(const Text& name, const Text& fileSuffix, const Text& downloadSuffix);
 
 // "zhenxue" (exactly) becomes "xiaoxue": the portal has no icon of its own for it.
 Text SubstituteIconName(const Text& name);
 
-// True for a name that may be used in a path and a URL: no "/", "\", ":", "*", "?", "..", no byte
-// below 0x20.
+// True for a name that may be used in a path and a URL: no "/", "\", ":", "*", "?", "<", ">", '"',
+// "|", "..", no byte below 0x20.
 bool IsSafeIconName(const Text& name);
 
 // Bodies of this many bytes or fewer are error pages, not icons.
@@ -33,8 +37,10 @@ inline constexpr int kSmallestIcon = 1000;
 inline constexpr unsigned kLargestIconSide = 256;
 inline constexpr std::size_t kLargestIconBody = 256u * 1024u;
 
-// Whether a downloaded body may be stored as an icon: it arrived whole, is longer than
-// kSmallestIcon, and is one whole PNG no larger than kLargestIconSide on either side.
+// The picture of a downloaded body that may be stored as an icon: it arrived whole, is longer
+// than kSmallestIcon, is one whole PNG no larger than kLargestIconSide on either side, and
+// decodes. A null picture for any other body.
+DecodedPicture CheckedIcon(const Bytes& body, bool complete);
 bool IsStorableIcon(const Bytes& body, bool complete);
 
 }  // namespace qc

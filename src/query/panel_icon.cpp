@@ -1,13 +1,17 @@
 #include "query/panel_icon.h"
 
 #include "program/globals.h"
+#include "query/fetched_icons.h"
 
 namespace qc {
 
 void DrawPanelIcon(const Text& path, float x, float y, float size) {
   if (!PanelImage || !PanelSurface)
     return;
-  PanelImage->LoadFromFile(path);
+  if (const DecodedPicture* unstored = UnstoredIcon(path))
+    PanelImage->LoadFromPicture(path, *unstored);
+  else
+    PanelImage->LoadFromFile(path);
   PanelSurface->DrawImageRect(*PanelImage, x, y, size, size);
 }
 

@@ -6,7 +6,8 @@
 
 namespace qc {
 
-// A file that cannot be loaded draws nothing and leaves PanelImage without a picture.
+// An icon the running query holds in memory, one whose file could not be written, is drawn from
+// there. A file that cannot be loaded draws nothing and leaves PanelImage without a picture.
 void DrawPanelIcon(const Text& path, float x, float y, float size);
 
 }  // namespace qc

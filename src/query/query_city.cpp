@@ -3,12 +3,14 @@
 #include "followed/recent_list.h"
 #include "primitives/pattern.h"
 #include "program/form_state.h"
+#include "query/fetched_icons.h"
 #include "query/forecast_section.h"
 #include "query/http_get.h"
 #include "query/info_section.h"
 #include "query/nearby_section.h"
 #include "query/portal_host.h"
 #include "query/query_budget.h"
+#include "query/query_cancel.h"
 #include "query/query_observer.h"
 #include "query/today_font.h"
 #include "query/today_section.h"
@@ -87,13 +89,17 @@ void QueryCity(const Text& city) {
   const RunningQuery running;
   const ObservedQuery observed(city);
   const QueryBudget budget;
+  const CancellableQuery cancellable;
+  const FetchedIcons fetched;
   FormState& form = Form();
   form.searchBox.Set(Text());
 
-  // A page cut short by the budget is used as far as it came, like any page a failed read cut.
-  const Text page =
-      BytesToText(HttpFetch(CityPageUrl(city), HttpCallBounds{std::nullopt, QueryDeadline()}).body);
-  if (TextLength(page) <= kShortestPage)
+  // A page cut short by the budget is used as far as it came, like any page a failed read cut;
+  // one cut by a cancel is not: the window is closing, and what it shows stays as it was.
+  const Text page = BytesToText(
+      HttpFetch(CityPageUrl(city), HttpCallBounds{std::nullopt, QueryDeadline(), QueryCancelFlag()})
+          .body);
+  if (QueryCancelled() || TextLength(page) <= kShortestPage)
     return;
 
   const Text title = CityTitle(page);
@@ -110,11 +116,15 @@ void QueryCity(const Text& city) {
   form.infoPanel.ClearRect(0, 135, 168, 80);
   form.forecastPanel.ClearRect();
 
+  // A cancel arrives while an icon downloads; the section under way ends without its icons, and
+  // the sections after it are not drawn.
   const Text content = ContentSliceOf(page);
-  DrawNearbySection(content);
-  DrawTodaySection(content);
-  DrawInfoSection(content);
-  DrawForecastSection(content);
+  for (void (*section)(const Text&) :
+       {DrawNearbySection, DrawTodaySection, DrawInfoSection, DrawForecastSection}) {
+    if (QueryCancelled())
+      return;
+    section(content);
+  }
 }
 
 }  // namespace qc

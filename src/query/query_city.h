@@ -2,7 +2,8 @@
 // QueryCity: one city name to a full screen of weather. Fetches the city's page, shows its
 // title, records the city in the recent list, clears the result areas and runs the four
 // painting sections on the page's content slice. A failed fetch or a short page changes
-// nothing but the (already emptied) search box. A call made while a query runs is dropped.
+// nothing but the (already emptied) search box. A call made while a query runs is dropped; a
+// query the window cancels on closing ends at its next step (query_cancel.h).
 
 #include "primitives/text.h"
 

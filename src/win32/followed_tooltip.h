@@ -16,6 +16,9 @@ class FollowedTooltip {
  public:
   FollowedTooltip(HWND owner, HWND panel);
   void SetText(const std::wstring& text);
+  // The system destroys an owned window with its owner: the tip's handle is let go, so that
+  // nothing destroys it a second time, when the handle may name another window.
+  void OwnerDestroyed() { tip_.release(); }
   HWND hwnd() const { return tip_.get(); }
 
  private:

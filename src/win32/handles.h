@@ -25,6 +25,8 @@ class UniqueHandle {
 
   Handle get() const { return handle_; }
   explicit operator bool() const { return handle_ != nullptr; }
+  // Lets go of the handle without releasing it: for a handle the system has released already.
+  Handle release() { return std::exchange(handle_, nullptr); }
   void reset(Handle handle = nullptr) {
     if (handle_ != nullptr)
       Release{}(handle_);

@@ -8,6 +8,7 @@
 #include "win32/busy_pointer.h"
 #include "win32/followed_tooltip.h"
 #include "win32/gbk_wide.h"
+#include "win32/message_pump_waiter.h"
 #include "win32/panel_window.h"
 #include "win32/pic_box.h"
 #include "win32/search_edit.h"
@@ -121,10 +122,14 @@ void MainWindow::CreateControls() {
 }
 
 void MainWindow::SetIcons() {
-  bigIcon_.reset(LoadProgramIcon(GetSystemMetricsForDpi(SM_CXICON, dpi_)));
-  smallIcon_.reset(LoadProgramIcon(GetSystemMetricsForDpi(SM_CXSMICON, dpi_)));
-  SendMessageW(hwnd_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(bigIcon_.get()));
-  SendMessageW(hwnd_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(smallIcon_.get()));
+  // The window draws its caption with the icons it holds until WM_SETICON hands it the new
+  // ones, so the old ones are destroyed only after that.
+  UniqueIcon big(LoadProgramIcon(SystemMetricAt(SM_CXICON, dpi_)));
+  UniqueIcon small(LoadProgramIcon(SystemMetricAt(SM_CXSMICON, dpi_)));
+  SendMessageW(hwnd_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(big.get()));
+  SendMessageW(hwnd_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(small.get()));
+  bigIcon_ = std::move(big);
+  smallIcon_ = std::move(small);
 }
 
 SIZE MainWindow::FrameSize(UINT dpi) const {
@@ -133,7 +138,7 @@ SIZE MainWindow::FrameSize(UINT dpi) const {
   // system draws a thinner or thicker frame (Wine's caption is 19 pixels) the client area stays
   // the same and the frame follows.
   RECT frame{0, 0, ToDevice(kClientWidth, dpi), ToDevice(kClientHeight, dpi)};
-  AdjustWindowRectExForDpi(&frame, kStyle, FALSE, 0, dpi);
+  AdjustFrameAt(frame, kStyle, 0, dpi);
   return SIZE{frame.right - frame.left, frame.bottom - frame.top};
 }
 
@@ -224,6 +229,14 @@ LRESULT MainWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         return 0;
       }
       break;
+    case WM_CLOSE:
+      // A close sent while a query waits for its transfer (the system's close command) waits
+      // for the query, as the closes the user makes by the keyboard or mouse do.
+      if (WaitingForTransfer()) {
+        HoldClose(hwnd_);
+        return 0;
+      }
+      break;
     case WM_GETDPISCALEDSIZE:
       *reinterpret_cast<SIZE*>(lParam) = FrameSize(static_cast<UINT>(wParam));
       return TRUE;
@@ -231,6 +244,9 @@ LRESULT MainWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       OnDpiChanged(LOWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
       return 0;
     case WM_DESTROY:
+      // The tooltip is owned by the window and is already gone with it.
+      if (tooltip_)
+        tooltip_->OwnerDestroyed();
       PostQuitMessage(0);
       return 0;
   }

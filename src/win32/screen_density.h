@@ -1,7 +1,8 @@
 #pragma once
 // The screen's density: the form is laid out in pixels of a 96-dots-per-inch screen, and the
 // window shows it at the density of the screen it is on (the program is per-monitor DPI aware),
-// moving controls, fonts, pictures and panels to device pixels.
+// moving controls, fonts, pictures and panels to device pixels. On systems before Windows 10,
+// which know no density per window, everything is at the system's density.
 
 #include <windows.h>
 
@@ -15,6 +16,11 @@ inline constexpr UINT kFormDpi = USER_DEFAULT_SCREEN_DPI;
 UINT WindowDpi(HWND window);
 // The system's density, which the stock fonts are made for.
 UINT SystemDpi();
+// A system metric (SM_CXICON, ...) at the density.
+int SystemMetricAt(int index, UINT dpi);
+// Widens a client rectangle to the window rectangle of a window of that style without a menu,
+// with the frame the system draws at the density.
+void AdjustFrameAt(RECT& rect, DWORD style, DWORD exStyle, UINT dpi);
 
 // Device pixels per form pixel.
 inline double ScaleOf(UINT dpi) {

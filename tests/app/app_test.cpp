@@ -414,5 +414,52 @@ TEST_F(WindowDuringQuery, InputDuringAQueryStartsNoSecondQuery) {
   EXPECT_FALSE(window_->isVisible());
 }
 
+// A close while the page arrives cancels the query: its transfer ends at once, and the query
+// draws, records and stores nothing before the window closes.
+TEST_F(WindowDuringQuery, ACloseCancelsTheQueryBeforeItsPageArrived) {
+  portal_->SetSlowDelay(std::chrono::milliseconds(4000));
+  window_->show();
+  const std::size_t forecastOps = Form().forecastPanel.Ops().size();
+  QTimer::singleShot(300, window_.get(), [this] { window_->close(); });
+  Form().searchBox.Set("fault-slow");
+  const auto start = std::chrono::steady_clock::now();
+  RunSearch();
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(2000));
+  EXPECT_TRUE(window_->isVisible());
+  EXPECT_EQ(Form().titleLabel.Get(), "");
+  EXPECT_EQ(Form().forecastPanel.Ops().size(), forecastOps);
+  EXPECT_FALSE(std::filesystem::exists(Dir() / "Configuration.ini"));
+  EXPECT_TRUE(portal_->IconRequests().empty());
+  QCoreApplication::processEvents();
+  EXPECT_FALSE(window_->isVisible());
+}
+
+// A screen reader's press arrives as a posted event, not as input, and so reaches the window
+// while a query waits: on a row or on the search button, it does nothing then, as a click does.
+TEST_F(WindowDuringQuery, AScreenReadersPressDuringAQueryChangesNothing) {
+  WriteFile("Configuration.ini", Gbk("[关注数]\r\nA=2\r\n[最近关注]\r\n1=岳阳\r\n2=北京\r\n"));
+  RefreshFollowedPanel(RefreshMode::Rows);
+  window_->show();
+  QCoreApplication::processEvents();
+  QAccessibleInterface* list = QAccessible::queryAccessibleInterface(window_->Control("画板_关注"));
+  ASSERT_EQ(list->childCount(), 2);
+  QAccessibleInterface* button =
+      QAccessible::queryAccessibleInterface(window_->Control("超级按钮_搜索"));
+  ASSERT_NE(button->actionInterface(), nullptr);
+  Text boxAfterPresses = "not pressed";
+  QTimer::singleShot(200, window_.get(), [&] {
+    list->child(1)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    button->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    boxAfterPresses = Form().searchBox.Get();
+  });
+  Form().searchBox.Set("fault-slow");
+  RunSearch();
+  EXPECT_EQ(boxAfterPresses, "");
+  EXPECT_EQ(depth.deepest, 1);
+  EXPECT_EQ(portal_->CityRequests(), std::vector<std::string>{"fault-slow"});
+  EXPECT_EQ(Form().searchBox.Get(), "");
+  EXPECT_TRUE(window_->SearchBoxWidget()->text().isEmpty());
+}
+
 }  // namespace
 }  // namespace qc

@@ -241,8 +241,8 @@ struct IconServerFault {
 };
 
 // The start-up query of 岳阳 draws ten icons: the today pair and the pairs of the four forecast
-// days that fit the strip. Two of them are one picture, asked for once when it is kept.
-constexpr std::size_t kYueyangIconRequests = 10;
+// days that fit the strip. Two of them are one picture, which a query asks for once, whether
+// the answer was kept or not.
 constexpr std::size_t kYueyangIcons = 9;
 
 const IconServerFault kIconServerFaults[] = {
@@ -250,11 +250,11 @@ const IconServerFault kIconServerFaults[] = {
     {"Stalled", portal::IconFault::Stall, {"--http-timeout", "2"}, 1, 8},
     // Never idle long enough for the inactivity limit: the query's budget ends it.
     {"Dripping", portal::IconFault::Drip, {"--query-budget-ms", "2500"}, 1, 8},
-    {"CutShort", portal::IconFault::Cut, {}, kYueyangIconRequests, 8},
-    {"Reset", portal::IconFault::Reset, {}, kYueyangIconRequests, 8},
-    {"CutPicture", portal::IconFault::CutPng, {}, kYueyangIconRequests, 8},
-    {"HugePicture", portal::IconFault::HugePng, {}, kYueyangIconRequests, 8},
-    {"EndlessBody", portal::IconFault::EndlessPng, {}, kYueyangIconRequests, 8},
+    {"CutShort", portal::IconFault::Cut, {}, kYueyangIcons, 8},
+    {"Reset", portal::IconFault::Reset, {}, kYueyangIcons, 8},
+    {"CutPicture", portal::IconFault::CutPng, {}, kYueyangIcons, 8},
+    {"HugePicture", portal::IconFault::HugePng, {}, kYueyangIcons, 8},
+    {"EndlessBody", portal::IconFault::EndlessPng, {}, kYueyangIcons, 8},
 };
 
 void PrintTo(const IconServerFault& fault, std::ostream* out) {
@@ -383,7 +383,7 @@ const WriteFault kWriteFaults[] = {
        return Environment{};
      },
      ConfigAfter::StillAFolder, IconsAfter::Stored},
-    // Icons are fetched for each use and never stored.
+    // Icons are drawn from what each query downloads, and never stored.
     {"IconFolderIsAFile",
      [](ProbeRunner& probe) {
        fs::remove(probe.RunDir() / "TP");
@@ -522,14 +522,15 @@ class WriterLoop {
   int answers_ = -1;
 };
 
-std::set<std::string> ReadTrace(const fs::path& path) {
-  std::set<std::string> states;
+// Every content the traced writer gave Configuration.ini, in order.
+std::vector<std::string> ReadTrace(const fs::path& path) {
+  std::vector<std::string> states;
   std::ifstream in(path, std::ios::binary);
   std::size_t length = 0;
   while (in >> length && in.get() == '\n') {
     std::string state(length, '\0');
     in.read(state.data(), static_cast<std::streamsize>(length));
-    states.insert(state);
+    states.push_back(state);
   }
   return states;
 }
@@ -547,8 +548,10 @@ TEST(KilledWhileWriting, ConfigurationAndIconsAreWholeOrAbsent) {
   WriteBytes(config, start);
   ASSERT_GT(writers.Start('t'), 0);
   ASSERT_FALSE(writers.Wait());
-  std::set<std::string> states = ReadTrace(tracePath);
-  ASSERT_GT(states.size(), 20u);
+  const std::vector<std::string> trace = ReadTrace(tracePath);
+  std::set<std::string> states(trace.begin(), trace.end());
+  // The six cities, from that start, make a dozen different lists.
+  ASSERT_GE(states.size(), 10u);
   states.insert(start);
 
   std::mt19937 random(20241213);
@@ -669,6 +672,32 @@ std::vector<std::string> RecentNames(const std::string& configGbk) {
   for (int key = 1; key <= count; ++key)
     names.push_back(keys[std::to_string(key)]);
   return names;
+}
+
+// The file is replaced once per recorded city, and every content it passes through is a whole
+// list: a count that names only keys that are there, and no city in two of them. A writer
+// killed at any moment leaves one of these.
+TEST(RecordingACity, ReplacesTheFileOnceWithAWholeList) {
+  ProbeRunner probe;
+  const fs::path run = probe.RunDir();
+  fs::create_directories(run / "TP");
+  const fs::path tracePath = run.parent_path() / "trace";
+  WriterLoop writers(run, probe.Portal().Host(), tracePath);
+  WriteBytes(run / "Configuration.ini", RecentList({"北京", "上海", "广州", "深圳"}));
+  ASSERT_GT(writers.Start('t'), 0);
+  ASSERT_FALSE(writers.Wait());
+
+  const std::vector<std::string> trace = ReadTrace(tracePath);
+  // The writer records 300 cities (writer_loop_main.cpp).
+  EXPECT_EQ(trace.size(), 300u);
+  for (std::size_t i = 0; i < trace.size(); ++i) {
+    const std::vector<std::string> names = RecentNames(trace[i]);
+    const std::set<std::string> distinct(names.begin(), names.end());
+    ASSERT_TRUE(names.size() >= 1 && names.size() <= 6 && distinct.size() == names.size() &&
+                !distinct.contains(""))
+        << "write " << i << ":\n"
+        << Utf8(trace[i]);
+  }
 }
 
 // Each round starts both copies on the default list at the same moment. What both leave must be

@@ -35,13 +35,13 @@ bool RunningAnotherProbe() {
   return DefaultProbeCommand() != QtProbeCommand();
 }
 
-ProbeRunner::ProbeRunner(std::string probeCommand)
+ProbeRunner::ProbeRunner(std::string probeCommand, const std::string& runFolder)
     : probeCommand_(std::move(probeCommand)), portal_(0) {
   static int counter = 0;
   root_ = std::filesystem::temp_directory_path() /
           ("qc-e2e-" + std::to_string(getpid()) + "-" + std::to_string(++counter));
   std::filesystem::remove_all(root_);
-  runDir_ = root_ / "run";
+  runDir_ = root_ / std::filesystem::path(std::u8string(runFolder.begin(), runFolder.end()));
   outDir_ = root_ / "out";
   std::filesystem::create_directories(runDir_);
 }

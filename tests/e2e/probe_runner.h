@@ -34,7 +34,9 @@ bool RunningAnotherProbe();
 
 class ProbeRunner {
  public:
-  explicit ProbeRunner(std::string probeCommand = DefaultProbeCommand());
+  // The run folder is named runFolder (UTF-8), in a fresh folder of the runner's own.
+  explicit ProbeRunner(std::string probeCommand = DefaultProbeCommand(),
+                       const std::string& runFolder = "run");
   ~ProbeRunner();
 
   portal::PortalServer& Portal() { return portal_; }

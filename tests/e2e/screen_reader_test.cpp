@@ -12,12 +12,14 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "portal/server/portal_server.h"
+#include "support/gbk_literal.h"
 #include "support/test_folder.h"
 
 namespace qc::test {
@@ -204,6 +206,47 @@ TEST_F(ScreenReader, HearsThePanelsTheRowsAndTheButtonsAndChoosesARow) {
   const Node* recent = after->Find("list", "最近关注 临近区县");
   ASSERT_NE(recent, nullptr);
   EXPECT_EQ(recent->description.rfind("最近关注\n岳阳\n长沙\n", 0), 0u) << recent->description;
+}
+
+// The whole text of a node that has one, as a screen reader reads it.
+std::string TextOf(const Node& node) {
+  AtspiText* text = atspi_accessible_get_text_iface(node.accessible);
+  if (text == nullptr)
+    return "<no text>";
+  std::string taken = Take(atspi_text_get_text(text, 0, -1, nullptr));
+  g_object_unref(text);
+  return taken;
+}
+
+// A press on a row reaches the window over the bus while its start-up query waits: it does
+// nothing then, and the search box stays as the query left it.
+TEST_F(ScreenReader, APressWhileAQueryWaitsChangesNothing) {
+  portal::PortalServer portal(0);
+  portal.SetSlowDelay(std::chrono::milliseconds(4000));
+  const std::filesystem::path runDir = FreshFolder("qc-screen-reader");
+  std::ofstream(runDir / "Configuration.ini", std::ios::binary)
+      << Gbk("[关注数]\r\nA=2\r\n[最近关注]\r\n1=fault-slow\r\n2=长沙\r\n");
+  g_object_unref(atspi_get_desktop(0));
+  WindowHost host(portal.Host(), runDir);
+
+  auto listed = [](const Tree& tree) { return tree.Find("list item", "长沙") != nullptr; };
+  const std::unique_ptr<Tree> tree = ReadUntil(host, listed);
+  ASSERT_TRUE(tree != nullptr && listed(*tree)) << "the window did not reach the bus";
+  ASSERT_EQ(tree->Find("label", "fault-slow(测试)"), nullptr) << "the query did not wait";
+  AtspiAction* action =
+      atspi_accessible_get_action_iface(tree->Find("list item", "长沙")->accessible);
+  ASSERT_NE(action, nullptr);
+  EXPECT_TRUE(atspi_action_do_action(action, 0, nullptr));
+  g_object_unref(action);
+  const Node* box = tree->Find("text", "搜索");
+  ASSERT_NE(box, nullptr);
+  EXPECT_EQ(TextOf(*box), "");
+
+  auto shown = [](const Tree& tree) { return tree.Find("label", "fault-slow(测试)") != nullptr; };
+  const std::unique_ptr<Tree> after = ReadUntil(host, shown);
+  ASSERT_TRUE(after != nullptr && shown(*after));
+  EXPECT_EQ(TextOf(*after->Find("text", "搜索")), "");
+  EXPECT_EQ(portal.CityRequests(), std::vector<std::string>{"fault-slow"});
 }
 
 }  // namespace

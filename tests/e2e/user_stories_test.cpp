@@ -258,5 +258,46 @@ TEST_F(UserStories, TheWindowIsLaidOutAsItsForm) {
   EXPECT_GT(average({2, 130, 200, 50}).lightness(), 230);  // the white recent rows
 }
 
+// Whatever the letters of the program's folder (the installer puts it under the user's profile,
+// named after the user): the configuration file and the icons are stored there and found again,
+// and the icons are drawn.
+struct FolderName {
+  const char* letters;
+  const char* name;
+};
+class ProgramFolderNamedIn : public ::testing::TestWithParam<FolderName> {};
+
+int LoadedPictures(const QJsonObject& final, const char* panel) {
+  const QJsonArray ops = PanelOps(final, panel);
+  return static_cast<int>(std::count_if(ops.begin(), ops.end(), [](const QJsonValue& op) {
+    return op["op"] == "DrawImage" && op["loaded"].toBool();
+  }));
+}
+
+TEST_P(ProgramFolderNamedIn, Letters) {
+  ProbeRunner probe(DefaultProbeCommand(), GetParam().name);
+  const ProbeResult first = probe.Run({"type=北京", "key=enter"});
+  ASSERT_EQ(first.exitCode, 0);
+  EXPECT_THAT(QueryCities(first.final), ElementsAre("岳阳", "北京"));
+  EXPECT_EQ(probe.FileBytes("Configuration.ini"),
+            Gbk("[关注数]\r\nA=2\r\n[最近关注]\r\n1=岳阳\r\n2=北京\r\n"));
+  EXPECT_GE(LoadedPictures(first.final, "画板_未来"), 8);
+  for (const std::string& name : probe.Portal().IconRequests())
+    EXPECT_TRUE(std::filesystem::exists(probe.RunDir() / "TP" / (name + ".PNG"))) << name;
+
+  probe.Portal().ClearRequests();
+  const ProbeResult second = probe.Run({});
+  EXPECT_THAT(QueryCities(second.final), ElementsAre("岳阳"));
+  EXPECT_TRUE(probe.Portal().IconRequests().empty());
+  EXPECT_GE(LoadedPictures(second.final, "画板_未来"), 8);
+  EXPECT_EQ(PanelTexts(second.final, "画板_关注")[1], "北京");
+}
+
+INSTANTIATE_TEST_SUITE_P(UserStories, ProgramFolderNamedIn,
+                         ::testing::Values(FolderName{"Polish", "Łódź"},
+                                           FolderName{"Korean", "한글"},
+                                           FolderName{"Emoji", "晴窗 🌤️"}),
+                         [](const auto& info) { return std::string(info.param.letters); });
+
 }  // namespace
 }  // namespace qc::test

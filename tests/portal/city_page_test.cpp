@@ -203,3 +203,20 @@ TEST(CityPage, VariantsKeepTheContentWhole) {
 
 }  // namespace
 }  // namespace qc::portal::test
+
+namespace qc::portal::test {
+namespace {
+
+// A source whose forecast lacks the sun's times still makes a page; the cells say what they have.
+TEST(CityPage, ARecordWithoutTheSunsTimesStillMakesAPage) {
+  CityRecord city = *FindCity("岳阳");
+  city.sunrise.clear();
+  city.sunset = "never";
+  const ScrapedPage page = Scrape(BuildCityPage(city));
+  ASSERT_TRUE(page.accepted);
+  EXPECT_EQ(Utf8(page.sunCells), (std::vector<std::string>{"日出", "日落never", "昼长"}));
+  EXPECT_EQ(page.days.size(), city.days.size());
+}
+
+}  // namespace
+}  // namespace qc::portal::test

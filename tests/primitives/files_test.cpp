@@ -10,6 +10,7 @@
 #include "primitives/file_lock.h"
 #include "primitives/files_fixture.h"
 #include "primitives/native_path.h"
+#include "primitives/profile.h"
 #include "support/gbk_literal.h"
 
 namespace qc {
@@ -175,6 +176,39 @@ TEST_F(FilesTest, ProgramDirectoryIsTheFolderOfTheProgram) {
   EXPECT_EQ(ProgramDirectory(), TextPath(dir_));
   EXPECT_TRUE(fs::equivalent(fs::current_path(), dir_));
   OverrideProgramDirectory(TextPath(started));
+}
+
+// The program's folder is wherever the user put it: a folder named in letters GBK has not (a
+// Polish or Korean account name, an emoji) holds the configuration file, the icon folder and
+// its icons, found again by name, as any other folder does.
+TEST_F(FilesTest, TheProgramsFolderMayBeNamedInAnyLetters) {
+  using std::chrono::milliseconds;
+  // The last one nests: a folder in a folder, a blank, and a character beyond 16 bits.
+  const char8_t* names[] = {u8"Łódź", u8"한글", u8"🌤️晴", u8"Łódź/한글 😀"};
+  for (const char8_t* name : names) {
+    const std::string shown(reinterpret_cast<const char*>(name));
+    const fs::path folder = dir_ / fs::path(name);
+    fs::create_directories(folder);
+    const Text run = TextPath(folder);
+    EXPECT_EQ(NativePath(run), folder) << shown;
+    EXPECT_TRUE(FileExists(run)) << shown;
+    const Text ini = run + "\\Configuration.ini";
+    ASSERT_TRUE(WriteProfileText(ini, Gbk("最近关注"), "1", Gbk("岳阳"))) << shown;
+    EXPECT_EQ(ReadProfileText(ini, Gbk("最近关注"), "1"), Gbk("岳阳")) << shown;
+    EXPECT_TRUE(FileLock(ini + ".lock", milliseconds(0)).Held()) << shown;
+    ASSERT_TRUE(CreateFolder(run + "\\TP")) << shown;
+    ASSERT_TRUE(WriteFileBytes(run + "\\TP\\qing.PNG", B("icon"))) << shown;
+    EXPECT_TRUE(FileExists(run + "\\TP\\qing.PNG")) << shown;
+    EXPECT_TRUE(FileExists(run + "\\TP\\q*.PNG")) << shown;
+    std::string content;
+    EXPECT_EQ(ReadWholeFile(run + "\\TP\\qing.PNG", 100, content), FileRead::kRead) << shown;
+    EXPECT_EQ(content, "icon") << shown;
+    // On the disk, under the folder's own name.
+    EXPECT_EQ(Slurp(folder / "TP" / "qing.PNG"), "icon") << shown;
+    EXPECT_EQ(Entries(folder),
+              (std::set<std::string>{"Configuration.ini", "Configuration.ini.lock", "TP"}))
+        << shown;
+  }
 }
 
 TEST_F(FilesTest, ALockIsHeldByOneAtATimeAndWaitedForBoundedly) {

@@ -1,11 +1,12 @@
-// The file functions on Windows: code page 936 names whatever the ANSI code page is, names that
-// compare without regard to case, file attributes, files held open by others, and writers that
-// no longer run.
+// The file functions on Windows: code page 936 names whatever the ANSI code page is (GB 18030
+// for the characters it has not), names that compare without regard to case, file attributes,
+// files held open by others, and writers that no longer run.
 #include <windows.h>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <functional>
 #include <set>
 #include <string>
@@ -27,7 +28,7 @@ using test::Put;
 using test::Slurp;
 namespace fs = std::filesystem;
 
-TEST(NativePathTest, ConvertsGbkThroughCodePage936) {
+TEST(NativePathTest, ConvertsGbkThroughCodePage936AndTheRestThroughGb18030) {
   struct Row {
     const char* rule;
     Text text;
@@ -38,12 +39,28 @@ TEST(NativePathTest, ConvertsGbkThroughCodePage936) {
       {"GBK names become UTF-16", Gbk("C:\\run\\最近关注.ini"), L"C:\\run\\最近关注.ini"},
       {"a trail byte 0x5C is no separator", Gbk("\\run\\乗.png"), L"\\run\\乗.png"},
       {"0x80 is the euro sign of code page 936", "\x80", L"\u20AC"},
+      {"a letter GBK has not takes its four-byte code",
+       "\\\x81\x30\x91\x39\xA8\xAE"
+       "d\x81\x30\x97\x32",
+       L"\\\u0141\u00F3d\u017A"},
+      {"Hangul too", "\x83\x36\x84\x33\x82\x38\x84\x37", L"\uD55C\uAE00"},
+      {"the plane's last character", "\x84\x31\xA4\x39", L"\uFFFF"},
+      {"a character beyond 16 bits is a surrogate pair", "\x94\x39\xFC\x36", L"\U0001F600"},
+      {"the last character of all", "\xE3\x32\x9A\x35", L"\U0010FFFF"},
       {"a byte that starts no character is kept", "a\xFF", L"a\uF7FF"},
       {"a lead byte without its trail byte is kept",
        "\x81"
        "0\xB0",
        L"\uF781"
        "0\uF7B0"},
+      {"a four-byte code past the plane's last is kept", "\x84\x31\xA5\x30",
+       L"\uF784"
+       L"1\uF7A5"
+       L"0"},
+      {"a four-byte code past the last character is kept", "\xE3\x32\x9A\x36",
+       L"\uF7E3"
+       L"2\uF79A"
+       L"6"},
       {"the empty path", "", L""},
   };
   for (const Row& row : rows) {
@@ -51,28 +68,32 @@ TEST(NativePathTest, ConvertsGbkThroughCodePage936) {
     EXPECT_EQ(TextPath(fs::path(row.native)), row.text) << row.rule;
   }
   EXPECT_EQ(NativePath("a/b").native(), L"a\\b");
-  // Names that other programs made may hold characters GBK has not.
-  EXPECT_EQ(TextPath(fs::path(L"C:\\\u015C\U0001F600")), "C:\\???");
+  // Only a lone half of a surrogate pair, which no character set holds, has no code.
+  EXPECT_EQ(TextPath(fs::path(std::wstring{L'a', 0xD83D, L'b', 0xDE00})), "a?b?");
 }
 
-// Every byte a path can hold comes back, whatever the system's code page is.
-TEST(NativePathTest, EveryByteSurvivesTheRoundTrip) {
-  for (int a = 1; a < 256; ++a) {
-    for (int b = 1; b < 256; ++b) {
-      if (a == '/' || b == '/')
-        continue;
-      Text text{static_cast<char>(a), static_cast<char>(b)};
-      ASSERT_EQ(TextPath(NativePath(text)), text) << std::hex << a << " " << b;
+// Every character a name can hold comes back, however the user named the folder.
+TEST(NativePathTest, EveryCharacterSurvivesTheRoundTrip) {
+  const auto survives = [](char32_t c) {
+    std::wstring name;
+    if (c < 0x10000) {
+      name = std::wstring(1, static_cast<wchar_t>(c));
+    } else {
+      name = {static_cast<wchar_t>(0xD800 + ((c - 0x10000) >> 10)),
+              static_cast<wchar_t>(0xDC00 + ((c - 0x10000) & 0x3FF))};
     }
+    const Text text = TextPath(fs::path(name));
+    return text.find('?') == Text::npos && NativePath(text).native() == name;
+  };
+  for (char32_t c = 1; c < 0x10000; ++c) {
+    // The surrogates pair up below; U+F780..U+F7FF stand for bytes no character carries.
+    if ((c >= 0xD800 && c <= 0xDFFF) || (c >= 0xF780 && c <= 0xF7FF) || c == '/' || c == '?')
+      continue;
+    ASSERT_TRUE(survives(c)) << std::hex << static_cast<std::uint32_t>(c);
   }
-  const unsigned char edges[] = {0x30, 0x39, 0x40, 0x5C, 0x7F, 0x80, 0x81, 0x84,
-                                 0x90, 0xBF, 0xC3, 0xE3, 0xFE, 0xFF, 'a'};
-  for (unsigned char a : edges)
-    for (unsigned char b : edges)
-      for (unsigned char c : edges) {
-        Text text{static_cast<char>(a), static_cast<char>(b), static_cast<char>(c)};
-        ASSERT_EQ(TextPath(NativePath(text)), text) << std::hex << +a << " " << +b << " " << +c;
-      }
+  for (char32_t c = 0x10000; c <= 0x10FFFF; c += 0x101)
+    ASSERT_TRUE(survives(c)) << std::hex << static_cast<std::uint32_t>(c);
+  ASSERT_TRUE(survives(0x10FFFF));
 }
 
 // TP\duoyun.PNG and TP\DUOYUN.png are one file: the icon cache finds it, and a write replaces

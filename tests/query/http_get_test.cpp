@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <optional>
+#include <thread>
 
 #include "support/gbk_literal.h"
 #include "support/http_portal.h"
@@ -140,6 +142,31 @@ TEST_F(HttpGetTest, AStalledServerIsCutOffByTheFirstTimeLimit) {
     EXPECT_FALSE(partial.complete);
     EXPECT_TRUE(partial.timedOut);
   }
+}
+
+// A cancel ends a transfer under way, one that would have gone on for minutes, and a call made
+// once it is set asks the server for nothing.
+TEST_F(HttpGetTest, ACancelEndsTheTransferAndPreventsTheNext) {
+  std::atomic<bool> cancel = false;
+  const auto start = std::chrono::steady_clock::now();
+  std::thread canceller([&cancel] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    cancel = true;
+  });
+  HttpCallBounds bounds;
+  bounds.cancel = &cancel;
+  // One byte a second: never idle long enough for the inactivity limit.
+  const HttpResponse cut =
+      HttpFetch(" http://" + Host() + "/images/yb3/78_78/fault-icondrip.png", bounds);
+  canceller.join();
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(2500));
+  EXPECT_FALSE(cut.complete);
+  EXPECT_FALSE(cut.timedOut);
+  EXPECT_EQ(Requests().size(), 1u);
+
+  const HttpResponse none = HttpFetch(" http://" + Host() + "/images/yb3/78_78/qing.png", bounds);
+  EXPECT_TRUE(none.body.empty());
+  EXPECT_EQ(Requests().size(), 1u);
 }
 
 }  // namespace

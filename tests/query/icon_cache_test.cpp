@@ -5,6 +5,9 @@
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <set>
+#include <utility>
+#include <variant>
 
 #include "followed/config_file.h"
 #include "portal/page/condition_icons.h"
@@ -70,6 +73,7 @@ TEST_F(IconCacheTest, KeepsOnlyWholeIconsThatArrivedWhole) {
       {"fault-cutpng", false},      // a complete reply holding a cut PNG
       {"fault-hugepng", false},     // a whole PNG far larger than its slot
       {"fault-endlesspng", false},  // a body without end, cut at the icons' cap
+      {"fault-noinflate", false},   // whole chunks and checksums around data that does not inflate
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
@@ -158,13 +162,23 @@ TEST_F(IconCacheTest, ThePageAndItsIconsShareOneTimeBudget) {
   EXPECT_TRUE(std::filesystem::is_empty(Dir() / "TP"));
 }
 
-TEST_F(IconCacheTest, AnEmptyNameStillGivesAPath) {
-  EXPECT_EQ(ResolveIcon("", "PNG", "png"), RunDirectory + "\\TP\\PNG");
-  EXPECT_EQ(Portal().Requests().at(0).target, "/images/yb3/78_78/png");
+// A page whose pattern found no icon gives an empty name: there is nothing to ask for, and "TP\PNG"
+// is no icon of it.
+TEST_F(IconCacheTest, AnEmptyNameAsksForNothing) {
+  const auto icon = portal::ConditionIcon("qing.png");
+  WriteFile("TP/PNG", std::string(icon.begin(), icon.end()));
+  for (const auto& [file, download] :
+       {std::pair{"PNG", "png"}, {".PNG", ".png"}, {"_1.PNG", "_1.png"}}) {
+    EXPECT_FALSE(FileExists(ResolveIcon("", file, download))) << file;
+  }
+  EXPECT_TRUE(Portal().Requests().empty());
 }
 
+// Besides the bytes that leave the cache folder, the Windows file functions take "<", ">" and
+// '"' as wildcards and refuse "|": such a name could find another icon's file.
 TEST_F(IconCacheTest, HostileNamesReachNeitherTheNetworkNorTheDisk) {
-  for (const char* name : {"../../escape", "a/b", "a\\b", "c:x", "..", "x\x01y", "*", "q?ng"}) {
+  for (const char* name : {"../../escape", "a/b", "a\\b", "c:x", "..", "x\x01y", "*", "q?ng",
+                           "q<ng", "qing>", "q\"ng", "a|b"}) {
     SCOPED_TRACE(name);
     const Text path = ResolveIcon(name, ".PNG", ".png");
     EXPECT_FALSE(FileExists(path));
@@ -179,6 +193,46 @@ TEST_F(IconCacheTest, ATpFileMakesEveryStoreFailSilently) {
   const Text path = ResolveIcon("qing.", "PNG", "png");
   EXPECT_FALSE(FileExists(path));
   EXPECT_EQ(FileBytes("TP"), "in the way");
+}
+
+// The icons a panel drew, as (path, whether a picture was loaded).
+std::vector<std::pair<Text, bool>> DrawnIcons(const DrawPanel& panel) {
+  std::vector<std::pair<Text, bool>> icons;
+  for (const PanelOp& op : panel.Ops()) {
+    if (const auto* image = std::get_if<DrawImageOp>(&op))
+      icons.emplace_back(image->path, image->loaded);
+  }
+  return icons;
+}
+
+// An icon that cannot be stored is drawn from what was downloaded, and a query asks for each
+// icon once, however often its page shows it; the next query asks again.
+TEST_F(IconCacheTest, AnIconThatCannotBeStoredIsStillDrawnAndFetchedOncePerQuery) {
+  std::filesystem::remove_all(Dir() / "TP");
+  WriteFile("TP", "in the way");
+  QueryCity(Gbk("岳阳"));
+  const auto today = DrawnIcons(Form().mainPanel);
+  const auto forecast = DrawnIcons(Form().forecastPanel);
+  ASSERT_EQ(today.size(), 2u);
+  ASSERT_GE(forecast.size(), 8u);
+  std::set<Text> paths;
+  for (const auto& [path, loaded] : today) {
+    EXPECT_TRUE(loaded) << path;
+    paths.insert(path);
+  }
+  for (const auto& [path, loaded] : forecast) {
+    EXPECT_TRUE(loaded) << path;
+    paths.insert(path);
+  }
+  ASSERT_LT(paths.size(), today.size() + forecast.size()) << "no icon is shown twice";
+  const std::vector<std::string> asked = Portal().IconRequests();
+  EXPECT_EQ(asked.size(), paths.size());
+  EXPECT_EQ(std::set<std::string>(asked.begin(), asked.end()).size(), asked.size());
+  EXPECT_EQ(FileBytes("TP"), "in the way");
+
+  Portal().ClearRequests();
+  QueryCity(Gbk("岳阳"));
+  EXPECT_EQ(Portal().IconRequests().size(), paths.size());
 }
 
 TEST(PinyinName, WritesConditionTextsInPinyin) {

@@ -6,7 +6,9 @@
 
 #include <commctrl.h>
 
+#include <chrono>
 #include <cstdint>
+#include <thread>
 #include <vector>
 
 #include "drawing/panel_canvas.h"
@@ -19,11 +21,15 @@
 #include "program/startup.h"
 #include "query/portal_host.h"
 #include "query/query_observer.h"
+#include "query/transfer_waiter.h"
 #include "support/gbk_literal.h"
 #include "support/test_folder.h"
+#include "win32/destroy_window_watch.h"
+#include "win32/dripping_portal.h"
 #include "win32/followed_row_list.h"
 #include "win32/graphics_session.h"
 #include "win32/main_window.h"
+#include "win32/message_pump_waiter.h"
 #include "win32/panel_window.h"
 #include "win32/screen_density.h"
 
@@ -206,6 +212,75 @@ TEST_F(MainWindowTest, EscapeInTheSearchBoxClosesTheWindow) {
   EXPECT_FALSE(IsWindow(main));
 }
 
+// However the user closes the window during a query, it closes once the query has ended, not
+// while the query still draws into it.
+TEST_F(MainWindowTest, ACloseAskedForDuringAQueryIsCarriedOutAfterIt) {
+  MessagePumpWaiter waiter;
+  SetTransferWaiter(&waiter);
+  struct Row {
+    const char* rule;
+    const char* control;  // the window itself where empty
+    UINT message;
+    WPARAM wParam;
+    LPARAM lParam;
+  };
+  const Row rows[] = {
+      {"Escape in the search box", "编辑框_搜索", WM_KEYDOWN, VK_ESCAPE, 1},
+      {"Alt+F4", "", WM_SYSKEYDOWN, VK_F4, 1 | (KF_ALTDOWN << 16)},
+      {"the close button", "", WM_NCLBUTTONDOWN, HTCLOSE, 0},
+      // Sent, not posted: the taskbar's close, a window manager's.
+      {"the system's close command", "", WM_SYSCOMMAND, SC_CLOSE, 0},
+  };
+  for (const Row& row : rows) {
+    if (!window_)
+      window_ = std::make_unique<MainWindow>(Form());
+    window_->FixSizeCentreAndShow();
+    Pump();
+    HWND main = window_->hwnd();
+    HWND target = *row.control != '\0' ? Control(row.control) : main;
+    const bool sent = row.message == WM_SYSCOMMAND;
+    if (!sent)
+      PostMessageW(target, row.message, row.wParam, row.lParam);
+    RunTransfer([&] {
+      if (sent)
+        SendNotifyMessageW(target, row.message, row.wParam, row.lParam);
+      std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    });
+    EXPECT_TRUE(IsWindow(main)) << row.rule << ": closed during the query";
+    Pump();
+    EXPECT_FALSE(IsWindow(main)) << row.rule << ": not closed after the query";
+    window_.reset();
+    Pump();
+  }
+  SetTransferWaiter(nullptr);
+}
+
+// A close during a query that would wait out its whole time budget comes within a moment: the
+// query is cancelled, ends without recording the city whose page never arrived whole, and then
+// the window closes.
+TEST_F(MainWindowTest, ACloseDuringAQueryCancelsIt) {
+  const qc::test::DrippingPortal portal;
+  ASSERT_FALSE(portal.Host().empty());
+  SetPortalHost(portal.Host());
+  MessagePumpWaiter waiter;
+  SetTransferWaiter(&waiter);
+  window_->FixSizeCentreAndShow();
+  Pump();
+  HWND main = window_->hwnd();
+  SetWindowTextW(Control("编辑框_搜索"), L"北京");
+  PostMessageW(main, WM_SYSKEYDOWN, VK_F4, 1 | (KF_ALTDOWN << 16));
+  const auto start = std::chrono::steady_clock::now();
+  SendMessageW(Control("编辑框_搜索"), WM_KEYDOWN, VK_RETURN, 1);
+  const auto took = std::chrono::steady_clock::now() - start;
+  SetTransferWaiter(nullptr);
+  ASSERT_EQ(queried_.cities.size(), 1u);
+  EXPECT_LT(took, std::chrono::seconds(5));
+  EXPECT_TRUE(IsWindow(main));
+  Pump();
+  EXPECT_FALSE(IsWindow(main));
+  EXPECT_FALSE(FileExists(RunDirectory + "\\Configuration.ini"));
+}
+
 TEST_F(MainWindowTest, PressesOnTheFollowedPanelSearchItsRowsInClientCoordinates) {
   CitySlots.Set(1, Gbk("岳阳"));
   HWND panel = Control("画板_关注");
@@ -371,6 +446,53 @@ TEST_F(MainWindowTest, MovedToAScreenOfAnotherDensityTheFormIsLaidOutThereAndTak
     ASSERT_EQ(queried_.cities.size(), 1u) << dpi;
     EXPECT_EQ(queried_.cities[0], Gbk("岳阳"));
   }
+}
+
+// Counts the icons a window is handed while the one they replace is already destroyed: the
+// window would draw its caption with a dead handle in between.
+int g_deadIconsReplaced = 0;
+
+LRESULT CALLBACK WatchIcons(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
+                            DWORD_PTR) {
+  if (message == WM_SETICON) {
+    const auto current = reinterpret_cast<HICON>(DefSubclassProc(hwnd, WM_GETICON, wParam, 0));
+    ICONINFO info{};
+    if (current != nullptr && !GetIconInfo(current, &info)) {
+      ++g_deadIconsReplaced;
+    } else {
+      DeleteObject(info.hbmColor);
+      DeleteObject(info.hbmMask);
+    }
+  }
+  return DefSubclassProc(hwnd, message, wParam, lParam);
+}
+
+TEST_F(MainWindowTest, TheIconsOfANewDensityReplaceLiveOnes) {
+  window_->FixSizeCentreAndShow();
+  ASSERT_TRUE(SetWindowSubclass(window_->hwnd(), WatchIcons, 1, 0));
+  g_deadIconsReplaced = 0;
+  for (const UINT dpi : {192u, 144u, GetDpiForSystem()}) {
+    RECT place{};
+    GetWindowRect(window_->hwnd(), &place);
+    SendMessageW(window_->hwnd(), WM_DPICHANGED, MAKEWPARAM(dpi, dpi),
+                 reinterpret_cast<LPARAM>(&place));
+    EXPECT_NE(SendMessageW(window_->hwnd(), WM_GETICON, ICON_BIG, 0), 0) << dpi;
+  }
+  RemoveWindowSubclass(window_->hwnd(), WatchIcons, 1);
+  EXPECT_EQ(g_deadIconsReplaced, 0);
+}
+
+// The window's owned tooltip goes with it when it is closed; the window object that outlives it
+// destroys nothing a second time.
+TEST_F(MainWindowTest, AClosedWindowLeavesNoHandleToDestroyAgain) {
+  const qc::test::DestroyWindowWatch watch;
+  ASSERT_TRUE(watch.Watching());
+  window_->FixSizeCentreAndShow();
+  SendMessageW(window_->hwnd(), WM_CLOSE, 0, 0);
+  Pump();
+  EXPECT_EQ(window_->hwnd(), nullptr);
+  window_.reset();
+  EXPECT_EQ(watch.StaleHandles(), 0);
 }
 
 // The proxy names a window of its own class after the window's text, which the buttons never draw.

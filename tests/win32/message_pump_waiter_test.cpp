@@ -1,5 +1,6 @@
 // The window's transfer waiter: while a transfer runs on its worker thread the window paints,
-// takes no input, and keeps its other posted messages for the message loop.
+// takes no input but a close, which it holds, and keeps its other posted messages for the
+// message loop.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -84,6 +85,43 @@ TEST_F(MessagePumpWaiterTest, TheWindowPaintsAndTakesNoInputWhileTheTransferRuns
   EXPECT_FALSE(PeekMessageW(&message, window_, WM_KEYFIRST, WM_KEYLAST, PM_REMOVE));
   EXPECT_FALSE(PeekMessageW(&message, window_, WM_MOUSEFIRST, WM_MOUSELAST, PM_REMOVE));
   EXPECT_TRUE(PeekMessageW(&message, window_, WM_APP, WM_APP, PM_REMOVE));
+}
+
+// A close is no command that a blocked window would have missed: asked for during the transfer,
+// it is held for the message loop, once, for the window the input went to.
+TEST_F(MessagePumpWaiterTest, AskingToCloseDuringTheTransferIsHeldForTheLoop) {
+  HWND child = CreateWindowExW(0, L"STATIC", L"", WS_CHILD | WS_VISIBLE, 0, 0, 20, 20, window_,
+                               nullptr, GetModuleHandleW(nullptr), nullptr);
+  ASSERT_NE(child, nullptr);
+  const LPARAM altDown = 1 | (KF_ALTDOWN << 16);
+  struct Row {
+    const char* rule;
+    HWND target;
+    UINT message;
+    WPARAM wParam;
+    LPARAM lParam;
+    bool closes;
+  };
+  const Row rows[] = {
+      {"Escape", window_, WM_KEYDOWN, VK_ESCAPE, 1, true},
+      {"Escape in a control closes its window", child, WM_KEYDOWN, VK_ESCAPE, 1, true},
+      {"Alt+F4", window_, WM_SYSKEYDOWN, VK_F4, altDown, true},
+      {"the close button", window_, WM_NCLBUTTONDOWN, HTCLOSE, MAKELPARAM(190, 5), true},
+      {"F4 alone", window_, WM_KEYDOWN, VK_F4, 1, false},
+      {"Alt+F5", window_, WM_SYSKEYDOWN, VK_F5, altDown, false},
+      {"a press on the caption", window_, WM_NCLBUTTONDOWN, HTCAPTION, MAKELPARAM(50, 5), false},
+  };
+  for (const Row& row : rows) {
+    PostMessageW(row.target, row.message, row.wParam, row.lParam);
+    PostMessageW(row.target, row.message, row.wParam, row.lParam);
+    RunTransfer([] { std::this_thread::sleep_for(std::chrono::milliseconds(100)); });
+    MSG message{};
+    EXPECT_EQ(PeekMessageW(&message, window_, WM_CLOSE, WM_CLOSE, PM_REMOVE) != 0, row.closes)
+        << row.rule;
+    EXPECT_FALSE(PeekMessageW(&message, nullptr, WM_CLOSE, WM_CLOSE, PM_REMOVE)) << row.rule;
+    EXPECT_FALSE(PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) << row.rule;
+    EXPECT_EQ(g_keys + g_clicks, 0) << row.rule;
+  }
 }
 
 TEST_F(MessagePumpWaiterTest, AQuickTransferEndsTheWaitAtOnce) {
