@@ -114,4 +114,22 @@ LoggedRequest ParseHead(std::string_view head) {
   return request;
 }
 
+std::vector<std::string> CityRequestsIn(const std::vector<LoggedRequest>& log) {
+  std::vector<std::string> cities;
+  for (const LoggedRequest& request : log) {
+    if (IsCityTarget(request.target))
+      cities.push_back(CityValue(request.target).value_or(""));
+  }
+  return cities;
+}
+
+std::vector<std::string> IconRequestsIn(const std::vector<LoggedRequest>& log) {
+  std::vector<std::string> names;
+  for (const LoggedRequest& request : log) {
+    if (std::optional<std::string> name = IconName(request.target))
+      names.push_back(std::move(*name));
+  }
+  return names;
+}
+
 }  // namespace qc::portal

@@ -39,4 +39,9 @@ std::optional<std::string> CityValue(std::string_view target);
 // The icon name of an icon request: the file name, decoded, without ".png".
 std::optional<std::string> IconName(std::string_view target);
 
+// The `city` values of the city-page requests of a log, and the names of its icon requests, in
+// order.
+std::vector<std::string> CityRequestsIn(const std::vector<LoggedRequest>& log);
+std::vector<std::string> IconRequestsIn(const std::vector<LoggedRequest>& log);
+
 }  // namespace qc::portal

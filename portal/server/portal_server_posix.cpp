@@ -492,21 +492,11 @@ void PortalServer::ClearRequests() {
 }
 
 std::vector<std::string> PortalServer::CityRequests() const {
-  std::vector<std::string> cities;
-  for (const LoggedRequest& request : Requests()) {
-    if (IsCityTarget(request.target))
-      cities.push_back(CityValue(request.target).value_or(""));
-  }
-  return cities;
+  return CityRequestsIn(Requests());
 }
 
 std::vector<std::string> PortalServer::IconRequests() const {
-  std::vector<std::string> names;
-  for (const LoggedRequest& request : Requests()) {
-    if (std::optional<std::string> name = IconName(request.target))
-      names.push_back(std::move(*name));
-  }
-  return names;
+  return IconRequestsIn(Requests());
 }
 
 void PortalServer::SetCityPage(std::string gbkCity, std::string body) {
