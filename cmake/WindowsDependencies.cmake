@@ -1,30 +1,25 @@
 # The libraries of the Windows build that come from Debian as sources or headers.
 
-# Boost.Regex is header-only. Its headers are reached through a folder that holds nothing but a
-# link to Debian's boost/ folder: adding /usr/include itself would let the host's C library
-# headers shadow mingw's.
-set(QC_BOOST_ROOT /usr/include/boost CACHE PATH "Debian's Boost headers (1.81)")
-if(NOT EXISTS ${QC_BOOST_ROOT}/regex.hpp)
-  message(FATAL_ERROR "Boost.Regex headers not found in ${QC_BOOST_ROOT} (libboost-regex1.81-dev)")
-endif()
-set(qc_boost_include ${CMAKE_BINARY_DIR}/boost-include)
-file(MAKE_DIRECTORY ${qc_boost_include})
-file(CREATE_LINK ${QC_BOOST_ROOT} ${qc_boost_include}/boost SYMBOLIC)
-add_library(qc_boost_regex INTERFACE)
-target_include_directories(qc_boost_regex SYSTEM INTERFACE ${qc_boost_include})
-add_library(Boost::regex ALIAS qc_boost_regex)
+# Header-only libraries from Debian, each reached through a folder that holds nothing but a link
+# to its folder under /usr/include: adding /usr/include itself would let the host's C library
+# headers shadow mingw's. qc_debian_headers(TARGET ALIAS FOLDER PROBE PACKAGE) makes the
+# interface target TARGET (and ALIAS) whose includes find FOLDER's headers as <FOLDER/...>.
+function(qc_debian_headers target alias folder probe package)
+  set(root /usr/include/${folder})
+  if(NOT EXISTS ${root}/${probe})
+    message(FATAL_ERROR "${folder} headers not found in ${root} (${package})")
+  endif()
+  set(include ${CMAKE_BINARY_DIR}/${folder}-include)
+  file(MAKE_DIRECTORY ${include})
+  file(CREATE_LINK ${root} ${include}/${folder} SYMBOLIC)
+  add_library(${target} INTERFACE)
+  target_include_directories(${target} SYSTEM INTERFACE ${include})
+  add_library(${alias} ALIAS ${target})
+endfunction()
 
-# nlohmann-json is header-only too (nlohmann-json3-dev), reached the same way.
-set(QC_NLOHMANN_ROOT /usr/include/nlohmann CACHE PATH "Debian's nlohmann-json headers")
-if(NOT EXISTS ${QC_NLOHMANN_ROOT}/json.hpp)
-  message(FATAL_ERROR "nlohmann-json headers not found in ${QC_NLOHMANN_ROOT} (nlohmann-json3-dev)")
-endif()
-set(qc_nlohmann_include ${CMAKE_BINARY_DIR}/nlohmann-include)
-file(MAKE_DIRECTORY ${qc_nlohmann_include})
-file(CREATE_LINK ${QC_NLOHMANN_ROOT} ${qc_nlohmann_include}/nlohmann SYMBOLIC)
-add_library(qc_nlohmann_json INTERFACE)
-target_include_directories(qc_nlohmann_json SYSTEM INTERFACE ${qc_nlohmann_include})
-add_library(nlohmann_json::nlohmann_json ALIAS qc_nlohmann_json)
+qc_debian_headers(qc_boost_regex Boost::regex boost regex.hpp libboost-regex1.81-dev)
+qc_debian_headers(qc_nlohmann_json nlohmann_json::nlohmann_json nlohmann json.hpp
+                  nlohmann-json3-dev)
 
 find_package(Threads REQUIRED)
 

@@ -93,18 +93,6 @@ std::string WindowsPath(const std::filesystem::path& path) {
   return windows;
 }
 
-int FreePort() {
-  const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  socklen_t length = sizeof address;
-  ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
-  ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
-  ::close(fd);
-  return ntohs(address.sin_port);
-}
-
 WindowsPortalProcess::WindowsPortalProcess(const std::vector<std::string>& arguments,
                                            std::filesystem::path log)
     : log_(std::move(log)) {

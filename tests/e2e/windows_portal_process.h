@@ -11,14 +11,14 @@
 #include <string>
 #include <vector>
 
+#include "support/free_port.h"
+
 namespace qc::test {
 
 // The .exe: QC_WINDOWS_PORTAL when set, else the windows preset's build.
 std::string WindowsPortalExe();
 // A path as the Windows program sees it (Wine's drive Z: is the Unix root).
 std::string WindowsPath(const std::filesystem::path& path);
-// A port on 127.0.0.1 that nothing listened on a moment ago.
-int FreePort();
 
 class WindowsPortalProcess {
  public:

@@ -1,11 +1,8 @@
 // The installed portal as systemd starts it: the listening socket is made by the service manager
-// and passed on (LISTEN_FDS); the portal serves it and binds nothing itself. systemd-socket-activate
-// plays the manager, so no running systemd is needed.
-#include <arpa/inet.h>
-#include <netinet/in.h>
+// and passed on (LISTEN_FDS); the portal serves it and binds nothing itself.
+// systemd-socket-activate plays the manager, so no running systemd is needed.
 #include <signal.h>
 #include <spawn.h>
-#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -18,6 +15,7 @@
 
 #include "client_scrape.h"
 #include "support/forecast_stand_in.h"
+#include "support/free_port.h"
 #include "support/test_folder.h"
 
 extern char** environ;
@@ -25,27 +23,24 @@ extern char** environ;
 namespace qc::portal::test {
 namespace {
 
-int FreePort() {
-  int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  socklen_t length = sizeof address;
-  ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
-  ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
-  ::close(fd);
-  return ntohs(address.sin_port);
-}
-
 TEST(SocketActivation, ThePortalServesTheSocketItIsPassed) {
   qc::test::ForecastStandIn standIn;
-  const int port = FreePort();
+  const int port = qc::test::FreePort();
   const std::string listen = "127.0.0.1:" + std::to_string(port);
   const std::string cache = qc::test::FreshFolder("activated-cache").string();
   const std::string apiBase = standIn.BaseUrl();
-  const char* argv[] = {"systemd-socket-activate", "-l", listen.c_str(), QC_PORTAL_PATH,
-                        "--source", "open-meteo", "--api-base", apiBase.c_str(), "--cache-dir",
-                        cache.c_str(), "--quiet", nullptr};
+  const char* argv[] = {"systemd-socket-activate",
+                        "-l",
+                        listen.c_str(),
+                        QC_PORTAL_PATH,
+                        "--source",
+                        "open-meteo",
+                        "--api-base",
+                        apiBase.c_str(),
+                        "--cache-dir",
+                        cache.c_str(),
+                        "--quiet",
+                        nullptr};
   pid_t manager = 0;
   ASSERT_EQ(::posix_spawnp(&manager, argv[0], nullptr, nullptr, const_cast<char**>(argv), environ),
             0);
