@@ -3,6 +3,7 @@
 // the forecast service answers the first request only.
 #include <benchmark/benchmark.h>
 
+#include "portal/mapping/beijing_clock.h"
 #include "portal/mapping/place_weather.h"
 #include "portal/openmeteo/forecast_json.h"
 #include "portal/openmeteo/forecast_request.h"
@@ -30,8 +31,9 @@ void BM_MapOnePlace(benchmark::State& state) {
   test::ForecastStandIn standIn;
   const auto answers = portal::openmeteo::ParseForecastBody(
       standIn.ForecastBody({39.9}, {116.4}, portal::openmeteo::kForecastDays), 1);
+  const portal::mapping::CivilTime now = portal::mapping::BeijingNow();
   for (auto _ : state)
-    benchmark::DoNotOptimize(portal::mapping::MapPlaceWeather(answers->at(0).series));
+    benchmark::DoNotOptimize(portal::mapping::MapPlaceWeather(answers->at(0).series, now));
 }
 BENCHMARK(BM_MapOnePlace)->Unit(benchmark::kMicrosecond);
 

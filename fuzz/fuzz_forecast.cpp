@@ -20,8 +20,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (!answers)
     return 0;
   const qc::portal::places::Place& place = qc::portal::places::Places().front();
+  // The moment of the corpus's answers, so that a finding replays the same whatever the date.
+  constexpr qc::portal::mapping::CivilTime kNow{{2026, 12, 13}, 7, 30};
   for (const qc::portal::openmeteo::PlaceAnswer& answer : *answers) {
-    auto weather = qc::portal::mapping::MapPlaceWeather(answer.series);
+    auto weather = qc::portal::mapping::MapPlaceWeather(answer.series, kNow);
     if (!weather)
       continue;
     auto record = qc::portal::openmeteo::PlaceRecord(place, *weather, {}, "2026-12-13");

@@ -1,5 +1,7 @@
 #include "portal/mapping/civil_time.h"
 
+#include <cstdio>
+
 namespace qc::portal::mapping {
 namespace {
 
@@ -61,6 +63,12 @@ std::optional<CivilTime> ParseDateTime(std::string_view text) {
   return CivilTime{*date, *hour, *minute};
 }
 
+std::string DateText(const CivilDate& date) {
+  char text[48];
+  std::snprintf(text, sizeof text, "%04d-%02d-%02d", date.year, date.month, date.day);
+  return text;
+}
+
 // The proleptic Gregorian calendar counted in 400-year eras of 146097 days, so that no loop runs
 // over the years.
 std::int64_t DayNumber(const CivilDate& date) {
@@ -86,6 +94,10 @@ CivilDate DateOfDayNumber(std::int64_t dayNumber) {
   const int month = static_cast<int>(shiftedMonth < 10 ? shiftedMonth + 3 : shiftedMonth - 9);
   const int year = static_cast<int>(yearOfEra + era * 400 + (month <= 2 ? 1 : 0));
   return CivilDate{year, month, day};
+}
+
+std::int64_t MinuteNumber(const CivilTime& time) {
+  return (DayNumber(time.date) * 24 + time.hour) * 60 + time.minute;
 }
 
 int Weekday(const CivilDate& date) {

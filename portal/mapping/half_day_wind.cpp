@@ -32,6 +32,28 @@ constexpr Steadiness kSteadiness[] = {{0.8, ""}, {0.5, "偏"}};
 // Forecasts give a force below 3级 as "微风", and at most two neighbouring levels as a range.
 constexpr int kLowestNamedLevel = 3;
 
+// The program writes today's night-time wind line from x 190 to the edge of its 300-pixel panel
+// in 12-point 宋体, 8 pixels a GBK byte: 13 bytes fit. The one common line longer than that,
+// "无持续风向3-4级", gives the level of the mean wind instead of the range.
+constexpr std::size_t kLineGbkBytes = 13;
+
+// The length of a UTF-8 text in GBK: one byte for ASCII, two for a Chinese character.
+std::size_t GbkBytes(std::string_view utf8) {
+  std::size_t bytes = 0;
+  for (const char c : utf8) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte < 0x80)
+      bytes += 1;
+    else if (byte >= 0xC0)  // the lead byte of a character; continuation bytes add nothing
+      bytes += 2;
+  }
+  return bytes;
+}
+
+std::string LevelText(int level) {
+  return std::to_string(level) + "级";
+}
+
 // Linear interpolation between the closest ranks; `sorted` is not empty.
 double Percentile(const std::vector<double>& sorted, double fraction) {
   const double position = fraction * static_cast<double>(sorted.size() - 1);
@@ -56,6 +78,8 @@ std::string DirectionText(const std::vector<double>& degrees, std::optional<doub
   const double meanLength = std::hypot(east, north) / count;
   for (const Steadiness& band : kSteadiness) {
     if (meanLength >= band.lowestMeanLength) {
+      // Steady hours from 202.5° average to 202.49999999999997° here; the name reads degrees to a
+      // tenth, so they stay 西南风.
       const double meanDegrees = std::atan2(east, north) * 180.0 / std::numbers::pi;
       return std::string(band.prefix) + std::string(WindDirectionName(meanDegrees));
     }
@@ -78,8 +102,17 @@ std::string ForceText(std::vector<double> speeds, double meanSpeed) {
     return std::string(kLightWind);
   lowest = std::max(lowest, kLowestNamedLevel);
   if (lowest == highest)
-    return std::to_string(highest) + "级";
-  return std::to_string(lowest) + "-" + std::to_string(highest) + "级";
+    return LevelText(highest);
+  return std::to_string(lowest) + "-" + LevelText(highest);
+}
+
+std::string LineText(const HalfDayWind& wind, std::optional<double> meanSpeed) {
+  if (wind.force == kLightWind)
+    return wind.force;
+  std::string line = wind.direction + wind.force;
+  if (GbkBytes(line) > kLineGbkBytes && meanSpeed)
+    line = wind.direction + LevelText(std::max(WindForceLevel(*meanSpeed), kLowestNamedLevel));
+  return line;
 }
 
 }  // namespace
@@ -105,10 +138,7 @@ HalfDayWind SummariseWind(HalfDayHours hours) {
   wind.direction = DirectionText(degrees, meanSpeed);
   if (meanSpeed)
     wind.force = ForceText(speeds, *meanSpeed);
-  if (wind.force.empty() || wind.force == kLightWind || wind.direction == kNoSteadyDirection)
-    wind.line = wind.force == kLightWind ? wind.force : wind.direction;
-  else
-    wind.line = wind.direction + wind.force;
+  wind.line = LineText(wind, meanSpeed);
   return wind;
 }
 

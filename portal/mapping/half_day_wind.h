@@ -12,8 +12,9 @@ namespace qc::portal::mapping {
 struct HalfDayWind {
   std::string direction;  // empty when no hour has a direction
   std::string force;      // empty when no hour has a speed
-  // Today's one-line form: "东北风3级", "偏北风3-4级", or "微风" / "无持续风向" alone, since
-  // forecasts drop the direction of a light wind and the force of a wind without direction.
+  // Today's one-line form, direction and force together: "东北风3级", "偏北风3-4级",
+  // "无持续风向4级", or "微风" alone, since forecasts drop the direction of a light wind. It is
+  // at most 13 GBK bytes, the width the program gives it (see half_day_wind.cpp).
   std::string line;
 };
 

@@ -39,14 +39,6 @@ const DayValues* DayOf(const ForecastSeries& series, std::int64_t dayNumber) {
   return nullptr;
 }
 
-std::optional<CivilDate> TodayOf(const ForecastSeries& series) {
-  if (const std::optional<CivilTime> now = ParseDateTime(series.current.time))
-    return now->date;
-  if (!series.days.empty())
-    return ParseDate(series.days.front().date);
-  return std::nullopt;
-}
-
 std::optional<double> Mean(std::optional<double> a, std::optional<double> b) {
   if (a && b)
     return (*a + *b) / 2.0;
@@ -122,14 +114,28 @@ std::optional<bool> IsWetDay(const ForecastSeries& series, std::int64_t dayNumbe
   return meaning ? std::optional<bool>(IsPrecipitation(*meaning)) : std::nullopt;
 }
 
-// The value now, or the value of the hour that holds now when the current block lacks it.
+// The service's current block describes its own moment; an hour away from now, the forecast for
+// the hour that holds now is the better guess (a page served from old data, a clock far off).
+constexpr std::int64_t kCurrentValuesKeepMinutes = 60;
+
+bool CurrentIsNow(const ForecastSeries& series, const CivilTime& now) {
+  const std::optional<CivilTime> current = ParseDateTime(series.current.time);
+  if (!current)
+    return false;
+  const std::int64_t apart = MinuteNumber(now) - MinuteNumber(*current);
+  return apart <= kCurrentValuesKeepMinutes && apart >= -kCurrentValuesKeepMinutes;
+}
+
+// The current value while it is now's, else (or when the current block lacks it) the value of the
+// hour that holds now.
 std::optional<double> NowValue(const ForecastSeries& series, const HourIndex& index,
-                               std::optional<double> CurrentValues::*current,
+                               const CivilTime& now, std::optional<double> CurrentValues::*current,
                                std::optional<double> HourValues::*hourly, ValueRange range) {
-  if (const std::optional<double> value = Usable(series.current.*current, range))
-    return value;
-  const std::optional<CivilTime> now = ParseDateTime(series.current.time);
-  const HourValues* hour = now ? index.HourAt(*now) : nullptr;
+  if (CurrentIsNow(series, now)) {
+    if (const std::optional<double> value = Usable(series.current.*current, range))
+      return value;
+  }
+  const HourValues* hour = index.HourAt(now);
   return hour ? Usable(hour->*hourly, range) : std::nullopt;
 }
 
@@ -164,11 +170,9 @@ void FillSun(const DayValues* today, PlaceWeather& weather) {
 
 }  // namespace
 
-std::optional<PlaceWeather> MapPlaceWeather(const ForecastSeries& series) {
-  const std::optional<CivilDate> todayDate = TodayOf(series);
-  if (!todayDate)
-    return std::nullopt;
-  const std::int64_t today = DayNumber(*todayDate);
+std::optional<PlaceWeather> MapPlaceWeather(const ForecastSeries& series, const CivilTime& now) {
+  const CivilDate& todayDate = now.date;
+  const std::int64_t today = DayNumber(todayDate);
   const HourIndex index(series);
   const HalfDaySummary daytime = Summarise(series, index, today, HalfDay::Daytime);
   const HalfDaySummary tonight = Summarise(series, index, today, HalfDay::Night);
@@ -180,11 +184,11 @@ std::optional<PlaceWeather> MapPlaceWeather(const ForecastSeries& series) {
   weather.today = daytime.texts;
   weather.tonight = tonight.texts;
   if (const std::optional<double> felt =
-          NowValue(series, index, &CurrentValues::apparentTemperature,
+          NowValue(series, index, now, &CurrentValues::apparentTemperature,
                    &HourValues::apparentTemperature, kTemperatureRange))
     weather.felt = WholeDegreesText(*felt);
-  if (const std::optional<double> humidity =
-          NowValue(series, index, &CurrentValues::humidity, &HourValues::humidity, kHumidityRange))
+  if (const std::optional<double> humidity = NowValue(series, index, now, &CurrentValues::humidity,
+                                                      &HourValues::humidity, kHumidityRange))
     weather.humidityNow = HumidityText(*humidity);
   const DayValues* todayValues = DayOf(series, today);
   FillSun(todayValues, weather);
@@ -205,7 +209,7 @@ std::optional<PlaceWeather> MapPlaceWeather(const ForecastSeries& series) {
 
   if (const std::optional<double> mean = Mean(daytime.temperature, tonight.temperature))
     weather.livingIndex[0] = DressingIndex(*mean);
-  if (const std::optional<double> uv = HighestUvIndex(todayValues, index, *todayDate))
+  if (const std::optional<double> uv = HighestUvIndex(todayValues, index, todayDate))
     weather.livingIndex[1] = UltravioletIndex(*uv);
   weather.livingIndex[2] = CarWashIndex(wet);
   weather.livingIndex[3] = ColdRiskIndex(

@@ -1,13 +1,15 @@
 #pragma once
-// Turns the forecast service's values for one place into the texts of a weather page: today's
-// daytime and tonight, the sun, the living indices and the next four days. It fetches, parses and
-// caches nothing; it only reads the series it is given, however broken.
+// Turns the forecast service's values for one place into the texts of a weather page as of a
+// given moment: today's daytime and tonight, the sun, the living indices and the next four days.
+// It fetches, parses and caches nothing and reads no clock; it only reads the series it is given,
+// however broken or old.
 
 #include <array>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "portal/mapping/civil_time.h"
 #include "portal/mapping/forecast_series.h"
 
 namespace qc::portal::mapping {
@@ -31,7 +33,8 @@ struct ComingDay {
 };
 
 struct PlaceWeather {
-  std::string updated;  // "12月13日07:30": the time of the data; empty when the series has none
+  // "12月13日07:30": the time of the data, however old; empty when the series has none.
+  std::string updated;
   HalfDayTexts today, tonight;
   std::string felt;                        // apparent temperature now, whole degrees: "10"
   std::string humidityNow;                 // "湿度:65%"
@@ -43,9 +46,14 @@ struct PlaceWeather {
   bool operator==(const PlaceWeather&) const = default;
 };
 
-// "Today" is the date of current.time, or of the first day when the time is absent. nullopt when
-// there is no such date, or when the series says nothing about today's daytime and tonight (no
-// condition and no temperature for either): such a page would be empty.
-std::optional<PlaceWeather> MapPlaceWeather(const ForecastSeries& series);
+// The page as of `now`, Beijing time (BeijingNow() in beijing_clock.h), cut from the series
+// whatever time the data itself is from. Today is now's calendar date: its daytime is 08:00–20:00
+// of that date and tonight runs from its 20:00 to 08:00 of the next date, at any hour, so before
+// 08:00 the daytime shown is the one ahead and after 20:00 the one just past; the coming days
+// start tomorrow. The felt temperature and humidity are the data's current values while they are
+// at most an hour from now, else the series' values for the hour that holds now.
+// nullopt when the series says nothing about today's daytime and tonight (no condition and no
+// temperature for either), as for data that ends before today: such a page would be empty.
+std::optional<PlaceWeather> MapPlaceWeather(const ForecastSeries& series, const CivilTime& now);
 
 }  // namespace qc::portal::mapping

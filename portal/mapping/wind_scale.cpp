@@ -15,8 +15,10 @@ struct DirectionSector {
   double fromDegrees;  // the sector runs from here up to the next row's start
   std::string_view name;
 };
-// The eight points of the national forecasts, 45° each, centred on the compass points. A
-// boundary belongs to the sector clockwise of it: 22.5° is 东北风, 337.5° is 北风.
+// The eight points of the national forecasts, 45° each, centred on the compass points, as the
+// forecasts write them: 北风 337.5–22.5, 东北风 22.5–67.5, ... 西北风 292.5–337.5. A sector holds
+// its lower bound, so a boundary belongs to the sector clockwise of it: 22.5° is 东北风, 202.5° is
+// 西南风, 337.5° is 北风.
 constexpr DirectionSector kSectors[] = {
     {0.0, "北风"},     {22.5, "东北风"}, {67.5, "东风"},    {112.5, "东南风"}, {157.5, "南风"},
     {202.5, "西南风"}, {247.5, "西风"},  {292.5, "西北风"}, {337.5, "北风"},
@@ -37,9 +39,15 @@ int WindForceLevel(double metresPerSecond) {
 }
 
 std::string_view WindDirectionName(double degrees) {
+  // Read to a tenth of a degree, far finer than the service's whole degrees, so that a mean worked
+  // out through sines and cosines (202.49999999999997 for steady hours from 202.5) is named by
+  // the edge it stands on.
   double wrapped = std::isfinite(degrees) ? std::fmod(degrees, 360.0) : 0.0;
   if (wrapped < 0.0)
     wrapped += 360.0;
+  wrapped = std::round(wrapped * 10.0) / 10.0;
+  if (wrapped >= 360.0)
+    wrapped -= 360.0;
   std::string_view name = kSectors[0].name;
   for (const DirectionSector& sector : kSectors) {
     if (wrapped >= sector.fromDegrees)

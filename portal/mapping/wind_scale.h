@@ -9,8 +9,8 @@ namespace qc::portal::mapping {
 
 // 0..12 for a speed in m/s; speeds below zero or not a number count as calm (0).
 int WindForceLevel(double metresPerSecond);
-// 北风, 东北风, ... 西北风 for the degrees the wind comes from (0 = north, clockwise); any angle is
-// wrapped into 0..360 first.
+// 北风, 东北风, ... 西北风 for the degrees the wind comes from (0 = north, clockwise), read to a
+// tenth of a degree; any angle is wrapped into 0..360 first.
 std::string_view WindDirectionName(double degrees);
 
 }  // namespace qc::portal::mapping

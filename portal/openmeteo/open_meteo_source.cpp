@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "portal/mapping/beijing_clock.h"
 #include "portal/mapping/place_weather.h"
 #include "portal/openmeteo/forecast_json.h"
 #include "portal/openmeteo/forecast_request.h"
@@ -29,15 +30,9 @@ bool IsFresh(const CachedForecast& entry, Clock::time_point now, std::chrono::mi
   return entry.fetched <= now + std::chrono::minutes(5) && now - entry.fetched < freshFor;
 }
 
-// The date of "today" in the data: the current time's, else the first day's.
-std::string TodayDate(const mapping::ForecastSeries& series) {
-  if (series.current.time.size() >= 10)
-    return series.current.time.substr(0, 10);
-  return series.days.empty() ? std::string() : series.days.front().date;
-}
-
 bool Usable(const mapping::ForecastSeries& series) {
-  std::optional<mapping::PlaceWeather> weather = mapping::MapPlaceWeather(series);
+  std::optional<mapping::PlaceWeather> weather =
+      mapping::MapPlaceWeather(series, mapping::BeijingNow());
   return weather && !weather->today.condition.empty() && !weather->tonight.condition.empty() &&
          !weather->days.empty();
 }
@@ -57,21 +52,22 @@ std::shared_ptr<const CachedForecast> OpenMeteoSource::Entry(const places::Place
 }
 
 std::shared_ptr<const mapping::PlaceWeather> OpenMeteoSource::WeatherOf(
-    const places::Place& place) {
+    const places::Place& place, const mapping::CivilTime& now) {
   const std::string key = KeyOf(place);
   std::shared_ptr<const CachedForecast> entry = cache_.Get(key);
   if (!entry)
     return nullptr;
   {
     std::lock_guard lock(mutex_);
-    if (auto found = mapped_.find(key); found != mapped_.end() && found->second.entry == entry)
+    if (auto found = mapped_.find(key);
+        found != mapped_.end() && found->second.entry == entry && found->second.at == now)
       return found->second.weather;
   }
-  std::optional<mapping::PlaceWeather> weather = mapping::MapPlaceWeather(entry->series);
+  std::optional<mapping::PlaceWeather> weather = mapping::MapPlaceWeather(entry->series, now);
   auto shared =
       weather ? std::make_shared<const mapping::PlaceWeather>(std::move(*weather)) : nullptr;
   std::lock_guard lock(mutex_);
-  mapped_[key] = Mapped{entry, shared};
+  mapped_[key] = Mapped{entry, now, shared};
   return shared;
 }
 
@@ -160,18 +156,21 @@ std::optional<std::string> OpenMeteoSource::Page(const std::string& gbkName) {
     group.push_back(neighbour);
   Refresh(group);
 
+  // The page is cut at the real hour in Beijing, however old the kept data is.
+  const mapping::CivilTime now = mapping::BeijingNow();
   std::shared_ptr<const CachedForecast> own = Entry(*place);
-  std::shared_ptr<const mapping::PlaceWeather> weather = WeatherOf(*place);
+  std::shared_ptr<const mapping::PlaceWeather> weather = WeatherOf(*place, now);
   if (!own || !weather)
     return std::nullopt;
   std::vector<NearbyRow> rows;
   for (std::size_t i = 1; i < group.size(); ++i) {
-    if (std::shared_ptr<const mapping::PlaceWeather> theirs = WeatherOf(*group[i])) {
+    if (std::shared_ptr<const mapping::PlaceWeather> theirs = WeatherOf(*group[i], now)) {
       if (std::optional<NearbyRow> row = NeighbourRow(*group[i], *theirs))
         rows.push_back(std::move(*row));
     }
   }
-  std::optional<CityRecord> record = PlaceRecord(*place, *weather, rows, TodayDate(own->series));
+  std::optional<CityRecord> record =
+      PlaceRecord(*place, *weather, rows, mapping::DateText(now.date));
   if (!record)
     return std::nullopt;
   try {

@@ -51,8 +51,9 @@ class OpenMeteoSource {
   // Waits for a request another thread is already making for any of them.
   void Refresh(const std::vector<const places::Place*>& group);
   std::shared_ptr<const CachedForecast> Entry(const places::Place& place);
-  // What the mapping makes of a place's entry, worked out once per entry.
-  std::shared_ptr<const mapping::PlaceWeather> WeatherOf(const places::Place& place);
+  // What the mapping makes of a place's entry as of `now`, worked out once per entry and minute.
+  std::shared_ptr<const mapping::PlaceWeather> WeatherOf(const places::Place& place,
+                                                         const mapping::CivilTime& now);
 
   SourceOptions options_;
   ForecastCache cache_;
@@ -62,6 +63,7 @@ class OpenMeteoSource {
   FetchPacing pacing_;
   struct Mapped {
     std::shared_ptr<const CachedForecast> entry;
+    mapping::CivilTime at;
     std::shared_ptr<const mapping::PlaceWeather> weather;
   };
   std::map<std::string, Mapped> mapped_;

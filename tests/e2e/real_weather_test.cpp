@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "e2e/probe_runner.h"
+#include "portal/mapping/beijing_clock.h"
 #include "portal/mapping/place_weather.h"
 #include "portal/openmeteo/forecast_json.h"
 #include "portal/openmeteo/open_meteo_source.h"
@@ -38,7 +39,8 @@ class RealWeather : public ::testing::Test {
                                                    portal::openmeteo::kForecastDays);
     auto answers = portal::openmeteo::ParseForecastBody(body, 1);
     EXPECT_TRUE(answers);
-    auto weather = portal::mapping::MapPlaceWeather(answers->at(0).series);
+    auto weather =
+        portal::mapping::MapPlaceWeather(answers->at(0).series, portal::mapping::BeijingNow());
     EXPECT_TRUE(weather);
     return *weather;
   }

@@ -14,10 +14,20 @@
 #include <stdexcept>
 #include <thread>
 
+#include "portal/mapping/beijing_clock.h"
+
 namespace qc::test {
 namespace {
 
 using nlohmann::json;
+
+// "17:15": the service's current block steps by 15 minutes.
+std::string QuarterHourNow() {
+  const portal::mapping::CivilTime now = portal::mapping::BeijingNow();
+  char text[16];
+  std::snprintf(text, sizeof text, "%02d:%02d", now.hour % 24, now.minute / 15 * 15 % 60);
+  return text;
+}
 
 // The variables the service knows (a subset of its documentation: all the portal may ask for).
 const std::set<std::string> kHourlyNames = {"temperature_2m",
@@ -80,8 +90,7 @@ double Round1(double value) {
   return std::round(value * 10) / 10;
 }
 
-// Days after `date` ("2026-12-13") as "YYYY-MM-DD", December and January only being enough for a
-// stand-in whose dates the tests set.
+// Days after `date` ("2026-12-13") as "YYYY-MM-DD", forward only (the made-up data starts today).
 std::string DatePlus(const std::string& date, int days) {
   int year = 0, month = 0, day = 0;
   std::sscanf(date.c_str(), "%d-%d-%d", &year, &month, &day);
@@ -245,8 +254,9 @@ class ForecastStandIn::Impl {
   std::condition_variable stopping;
   bool stopped = false;
   StandInMode mode = StandInMode::Normal;
-  std::string today = "2026-12-13";
-  std::string clock = "07:30";
+  // As the service answers: today's date and the quarter hour of now, in Beijing time.
+  std::string today = portal::mapping::DateText(portal::mapping::BeijingNow().date);
+  std::string clock = QuarterHourNow();
   std::vector<std::string> targets;
   std::string modeFile;
 

@@ -28,7 +28,8 @@ class ForecastStandIn {
   // "wrong-shape", "nulls", "huge", "cut", "stall") from this file before every answer, for a
   // stand-in running as a program of its own. A missing or unknown name keeps the last mode.
   void SetModeFile(std::string path);
-  // The day the made-up data starts at and the time of its "current" block.
+  // The day the made-up data starts at and the time of its "current" block; by default today and
+  // the quarter hour of now in Beijing, as the service answers.
   void SetNow(std::string date, std::string clock);
   int Requests() const;
   std::vector<std::string> Targets() const;  // the request targets, in order

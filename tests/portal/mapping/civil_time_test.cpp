@@ -51,5 +51,17 @@ TEST(CivilTime, DayNumbersRoundTripAcrossCenturiesAndLeapDays) {
   EXPECT_EQ(DayNumber({2100, 3, 1}) - DayNumber({2100, 2, 28}), 1);
 }
 
+TEST(CivilTime, DatesAreWrittenAsTheServiceWritesThem) {
+  EXPECT_EQ(DateText({2026, 12, 13}), "2026-12-13");
+  EXPECT_EQ(DateText({2027, 1, 5}), "2027-01-05");
+  EXPECT_EQ(ParseDate(DateText({2028, 2, 29})), (CivilDate{2028, 2, 29}));
+}
+
+TEST(CivilTime, MinuteNumbersCountAcrossMidnightAndMonths) {
+  EXPECT_EQ(MinuteNumber({{1970, 1, 1}, 0, 0}), 0);
+  EXPECT_EQ(MinuteNumber({{2026, 12, 14}, 0, 10}) - MinuteNumber({{2026, 12, 13}, 23, 50}), 20);
+  EXPECT_EQ(MinuteNumber({{2027, 1, 1}, 7, 30}) - MinuteNumber({{2026, 12, 31}, 7, 30}), 1440);
+}
+
 }  // namespace
 }  // namespace qc::portal::mapping::test

@@ -1,6 +1,7 @@
 // Naming a half-day: each rule of the forecaster's summary is a named row over a few hours.
 #include <cmath>
 #include <limits>
+#include <set>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -48,7 +49,7 @@ TEST(HalfDayCondition, NamesTheHalfDayAsAForecasterWould) {
   const ConditionRow rows[] = {
       {"lasting rain names the half-day", Join({Repeat(10, Code(2)), Repeat(2, Wet(61, 0.5))}),
        "小雨"},
-      {"one wet hour does not", Join({Repeat(11, Code(1)), {Wet(63, 3.0)}}), "晴"},
+      {"one light wet hour does not", Join({Repeat(11, Code(1)), {Wet(63, 0.9)}}), "晴"},
       {"one foggy hour does not", Join({Repeat(11, Code(2)), {Code(45)}}), "多云"},
       {"lasting fog names a dry half-day", Join({Repeat(10, Code(1)), Repeat(2, Code(48))}), "雾"},
       {"rain beats fog", Join({Repeat(4, Code(45)), Repeat(2, Wet(61, 0.2))}), "小雨"},
@@ -88,6 +89,33 @@ TEST(HalfDayCondition, NamesTheHalfDayAsAForecasterWould) {
       {"rain and snow mixed: both measured in one snowy hour",
        Repeat(2, Parts(71, std::nullopt, 0.3, 0.4)), "雨夹雪"},
       {"rain and snow mixed: rain and snow showers", {Code(80), Code(86)}, "雨夹雪"},
+      {"a burst of 1 mm names the half-day however short: 8 mm in one hour is 阵雨",
+       Join({Repeat(11, Code(1)), {Wet(63, 8.0)}}), "阵雨"},
+      {"a burst of 1 mm: exactly 1.0 mm", Join({Repeat(11, Code(2)), {Wet(80, 1.0)}}), "阵雨"},
+      {"a burst of 1 mm: 0.95 mm reads as 1.0", Join({Repeat(11, Code(2)), {Wet(61, 0.95)}}),
+       "阵雨"},
+      {"a burst of 1 mm: water spread over dry-coded hours counts",
+       Join({Repeat(10, Wet(3, 0.1)), {Wet(61, 0.5)}}), "阵雨"},
+      {"a burst of 1 mm: of snow is 阵雪", Join({Repeat(11, Code(3)), {Wet(73, 1.5)}}), "阵雪"},
+      {"a burst of 1 mm: measured as snow under dry codes is 阵雪",
+       Join({Repeat(11, Code(3)), {Parts(3, std::nullopt, std::nullopt, 1.4)}}), "阵雪"},
+      {"a burst of 1 mm: of rain and snow is 雨夹雪",
+       Join({Repeat(11, Code(3)), {Parts(71, 1.5, 0.8, 0.5)}}), "雨夹雪"},
+      {"a burst of 1 mm: of freezing rain keeps its hazard",
+       Join({Repeat(11, Code(3)), {Wet(67, 1.2)}}), "冻雨"},
+      {"a burst of 1 mm: below it fog still names the half-day",
+       Join({Repeat(3, Code(45)), {Wet(61, 0.5)}}), "雾"},
+      {"a thunderstorm that rained names the half-day within one hour",
+       Join({Repeat(11, Code(0)), {Wet(95, 6.0)}}), "雷阵雨"},
+      {"a thunderstorm that rained: 0.1 mm is enough", Join({Repeat(11, Code(0)), {Wet(95, 0.1)}}),
+       "雷阵雨"},
+      {"a thunderstorm that rained: hail within one hour is thunder",
+       Join({Repeat(11, Code(0)), {Wet(96, 2.0)}}), "雷阵雨"},
+      {"a thunderstorm that rained: it beats lasting rain",
+       Join({Repeat(6, Wet(61, 1.0)), {Wet(95, 0.3)}}), "雷阵雨"},
+      {"a dry thunder hour does not", Join({Repeat(11, Code(0)), {Wet(95, 0.0)}}), "晴"},
+      {"a dry thunder hour beside rain is a wet hour, not thunder",
+       Join({Repeat(10, Code(0)), {Wet(95, 0.0)}, {Wet(61, 0.5)}}), "小雨"},
       {"majority sky cover: 晴", Join({Repeat(5, Code(0)), Repeat(4, Code(2)), Repeat(3, Code(3))}),
        "晴"},
       {"majority sky cover: mainly clear is 晴", Join({Repeat(7, Code(1)), Repeat(5, Code(2))}),
@@ -114,6 +142,38 @@ TEST(HalfDayCondition, NamesTheHalfDayAsAForecasterWould) {
     const std::vector<const HourValues*> hours = Pointers(row.hours);
     EXPECT_EQ(HalfDayCondition(hours), row.expected) << row.rule;
   }
+}
+
+// The listed vocabulary is what a client must draw: every word the rules give is in it, found by
+// running every code alone, lasting, and beside others, at amounts from none to far past the
+// grades.
+TEST(HalfDayCondition, TheListedWordsAreEveryWordItGives) {
+  const std::span<const std::string_view> listed = HalfDayConditionWords();
+  const std::set<std::string_view> unique(listed.begin(), listed.end());
+  EXPECT_EQ(unique.size(), listed.size());
+  std::set<std::string> given;
+  for (int code = -1; code < 100; ++code) {
+    for (int other : {0, 2, 3, 45, 56, 61, 67, 71, 80, 85, 95, 99}) {
+      for (int count : {1, 2, 12}) {
+        for (double water : {0.0, 0.5, 1.0, 3.0, 10.0, 40.0}) {
+          for (bool snowMeasured : {false, true}) {
+            std::vector<HourValues> hours = Repeat(12, Code(other));
+            for (int h = 0; h < count; ++h) {
+              hours[static_cast<std::size_t>(h)] =
+                  Parts(code, water, snowMeasured ? std::nullopt : std::optional(water),
+                        snowMeasured ? std::optional(water * 0.7) : std::nullopt);
+            }
+            given.insert(HalfDayCondition(Pointers(hours)));
+          }
+        }
+      }
+    }
+  }
+  given.erase("");
+  for (const std::string& word : given)
+    EXPECT_TRUE(unique.contains(word)) << word;
+  for (std::string_view word : listed)
+    EXPECT_TRUE(given.contains(std::string(word))) << "never given: " << word;
 }
 
 TEST(HalfDayCondition, WetWordsAreRainSnowAndHailButNotSkyOrFog) {

@@ -60,8 +60,18 @@ TEST(HalfDayWind, SumsUpTheHoursAsForecastsWordThem) {
        "偏北风4级"},
       {"wavering around a diagonal", Directions({45, 90, 0, 100, 350, 45}, 6), "偏东北风", "4级",
        "偏东北风4级"},
-      {"directions all over have none", Directions({0, 90, 180, 270}, 6), "无持续风向", "4级",
-       "无持续风向"},
+      {"directions all over have none, and the line keeps the force",
+       Directions({0, 90, 180, 270}, 6), "无持续风向", "4级", "无持续风向4级"},
+      {"a range with no direction is too wide for the line, which gives the mean's level",
+       {Wind(4, 0), Wind(4, 90), Wind(6, 180), Wind(6, 270)},
+       "无持续风向",
+       "3-4级",
+       "无持续风向3级"},
+      {"the widest line that fits keeps its range",
+       {Wind(4, 45), Wind(4, 90), Wind(6, 0), Wind(6, 100), Wind(4, 350), Wind(6, 45)},
+       "偏东北风",
+       "3-4级",
+       "偏东北风3-4级"},
       {"a light wind has no steady direction", Speeds({1.0, 1.2, 0.8}, 90), "无持续风向", "微风",
        "微风"},
       {"speeds without directions give the force", {Wind(6.0, std::nullopt)}, "", "4级", "4级"},
@@ -84,6 +94,30 @@ TEST(HalfDayWind, SumsUpTheHoursAsForecastsWordThem) {
     EXPECT_EQ(wind.direction, row.direction) << row.rule;
     EXPECT_EQ(wind.force, row.force) << row.rule;
     EXPECT_EQ(wind.line, row.line) << row.rule;
+  }
+}
+
+// Steady hours from exactly a sector's edge are named by the sector that starts there, however
+// many hours the mean is taken over; a tenth of a degree less is the sector before.
+TEST(HalfDayWind, SteadyHoursOnAnEdgeTakeTheSectorStartingThere) {
+  const struct {
+    double edge;
+    const char* from;
+    const char* below;
+  } rows[] = {
+      {22.5, "东北风", "北风"},  {67.5, "东风", "东北风"},  {112.5, "东南风", "东风"},
+      {157.5, "南风", "东南风"}, {202.5, "西南风", "南风"}, {247.5, "西风", "西南风"},
+      {292.5, "西北风", "西风"}, {337.5, "北风", "西北风"},
+  };
+  for (const auto& row : rows) {
+    for (int count = 1; count <= 12; ++count) {
+      const std::vector<HourValues> on(static_cast<std::size_t>(count), Wind(4.0, row.edge));
+      EXPECT_EQ(SummariseWind(Pointers(on)).direction, row.from) << row.edge << "° x" << count;
+      const std::vector<HourValues> below(static_cast<std::size_t>(count),
+                                          Wind(4.0, row.edge - 0.1));
+      EXPECT_EQ(SummariseWind(Pointers(below)).direction, row.below)
+          << row.edge - 0.1 << "° x" << count;
+    }
   }
 }
 

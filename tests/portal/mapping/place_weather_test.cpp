@@ -85,6 +85,9 @@ HourValues PlannedHour(int dayOffset, int hour) {
   return values;
 }
 
+// When the hand-made week was fetched, and the page is first cut from it.
+constexpr CivilTime kFetched{{2026, 12, 13}, 7, 30};
+
 // The week as the service would send it at 07:30 on Sunday 13 December. The daily extremes
 // differ from the hours' on purpose: the half-days must take theirs from the hours.
 ForecastSeries HandMadeSeries() {
@@ -162,7 +165,7 @@ void ExpectPage(const std::optional<PlaceWeather>& actual, const PlaceWeather& e
 }
 
 TEST(MapPlaceWeather, HandMadeWeek) {
-  ExpectPage(MapPlaceWeather(HandMadeSeries()), HandMadePage());
+  ExpectPage(MapPlaceWeather(HandMadeSeries(), kFetched), HandMadePage());
 }
 
 // The service with past_days, a reordered answer, repeated hours carrying other values, and
@@ -199,7 +202,7 @@ TEST(MapPlaceWeather, MessySeriesGivesTheSamePage) {
     repeated.humidity = 1;
     messy.hours.push_back(repeated);
   }
-  ExpectPage(MapPlaceWeather(messy), HandMadePage());
+  ExpectPage(MapPlaceWeather(messy, kFetched), HandMadePage());
 }
 
 TEST(MapPlaceWeather, LateInTheEveningTodayIsStillTheWholeDay) {
@@ -207,7 +210,95 @@ TEST(MapPlaceWeather, LateInTheEveningTodayIsStillTheWholeDay) {
   series.current.time = "2026-12-13T22:15";
   PlaceWeather expected = HandMadePage();
   expected.updated = "12月13日22:15";
-  ExpectPage(MapPlaceWeather(series), expected);
+  ExpectPage(MapPlaceWeather(series, {{2026, 12, 13}, 22, 15}), expected);
+}
+
+// Data kept while the service was down is cut at the real today: two days on, today's half-days
+// are the 15th's and the headings start on the 16th, while the time of the data stays its own.
+TEST(MapPlaceWeather, OldDataShowsTheRealTodayAndTheDaysAfterIt) {
+  const PlaceWeather fetched = HandMadePage();
+  const std::optional<PlaceWeather> page =
+      MapPlaceWeather(HandMadeSeries(), {{2026, 12, 15}, 10, 5});
+  ASSERT_TRUE(page);
+  EXPECT_EQ(page->updated, "12月13日07:30");
+  EXPECT_EQ(page->today, fetched.days[1].day);  // the 15th: 中雪 2
+  EXPECT_EQ(page->tonight, fetched.days[1].night);
+  EXPECT_EQ(page->felt, "0");  // the 15th at 10:00: 1 - 1, not the 13th's current 9.6
+  EXPECT_EQ(page->humidityNow, "湿度:85%");
+  EXPECT_EQ(page->sunrise, "07:12");
+  std::vector<std::string> headings;
+  for (const ComingDay& day : page->days)
+    headings.push_back(day.heading);
+  EXPECT_EQ(headings, (std::vector<std::string>{"16日周三", "17日周四", "18日周五", "19日周六"}));
+  EXPECT_EQ(page->days[0], fetched.days[2]);
+  // Snow today and a mean of 0.8 °C: the indices are the 15th's too.
+  EXPECT_EQ(page->livingIndex, (std::array<std::string, 4>{"冷", "弱", "不宜", "易发"}));
+}
+
+TEST(MapPlaceWeather, DataThatEndsBeforeTodayGivesNoPage) {
+  const ForecastSeries series = HandMadeSeries();  // hours to the 19th, days to the 18th
+  EXPECT_TRUE(MapPlaceWeather(series, {{2026, 12, 19}, 23, 59}));
+  // The small hours of the 20th are in the 19th's night, which is not today's.
+  EXPECT_FALSE(MapPlaceWeather(series, {{2026, 12, 20}, 0, 30}));
+  EXPECT_FALSE(MapPlaceWeather(series, {{2027, 3, 1}, 12, 0}));
+}
+
+// The current block tells the felt temperature and humidity only while it is within an hour of
+// now; otherwise the hour that holds now does.
+TEST(MapPlaceWeather, NowValuesAreTheCurrentBlocksOnlyWithinAnHour) {
+  const struct {
+    const char* rule;
+    CivilTime now;
+    const char* felt;
+    const char* humidity;
+  } rows[] = {
+      {"the current block's own moment", kFetched, "10", "湿度:65%"},
+      {"an hour after it", {{2026, 12, 13}, 8, 30}, "10", "湿度:65%"},
+      {"an hour before it", {{2026, 12, 13}, 6, 30}, "10", "湿度:65%"},
+      {"more than an hour after it: 20:00 of the 13th", {{2026, 12, 13}, 20, 31}, "5", "湿度:82%"},
+      {"more than an hour before it: 06:00 of the 13th", {{2026, 12, 13}, 6, 29}, "6", "湿度:80%"},
+      {"a day after it: the small hours of the 14th", {{2026, 12, 14}, 7, 30}, "5", "湿度:82%"},
+  };
+  for (const auto& row : rows) {
+    const std::optional<PlaceWeather> page = MapPlaceWeather(HandMadeSeries(), row.now);
+    ASSERT_TRUE(page) << row.rule;
+    EXPECT_EQ(page->felt, row.felt) << row.rule;
+    EXPECT_EQ(page->humidityNow, row.humidity) << row.rule;
+  }
+}
+
+// A dry week in which one hour brings rain: a short burst names its half-day, and the car-washing
+// index (today's rain or snow says 不宜) follows the name.
+TEST(MapPlaceWeather, AShortBurstNamesItsHalfDayAndTheIndicesFollow) {
+  const struct {
+    const char* rule;
+    const char* hourTime;
+    int code;
+    double water;
+    const char* today;
+    const char* tonight;
+    const char* carWash;
+  } rows[] = {
+      {"no burst", "", 0, 0.0, "晴", "晴", "适宜"},
+      {"8 mm in one hour of the afternoon", "2026-12-13T15:00", 63, 8.0, "阵雨", "晴", "不宜"},
+      {"a 6 mm thunderstorm at 03:00", "2026-12-14T03:00", 95, 6.0, "晴", "雷阵雨", "不宜"},
+      {"snow showers in the evening", "2026-12-13T21:00", 85, 1.5, "晴", "阵雪", "不宜"},
+      {"a trace in one hour passes", "2026-12-13T15:00", 61, 0.4, "晴", "晴", "适宜"},
+  };
+  for (const auto& row : rows) {
+    ForecastSeries series = HandMadeSeries();
+    for (std::size_t i = 0; i < series.hours.size(); ++i) {
+      HourValues& hour = series.hours[i];
+      const bool burst = series.hourTimes[i] == row.hourTime;
+      hour.weatherCode = burst ? row.code : 0;
+      hour.precipitation = burst ? row.water : 0.0;
+    }
+    const std::optional<PlaceWeather> page = MapPlaceWeather(series, kFetched);
+    ASSERT_TRUE(page) << row.rule;
+    EXPECT_EQ(page->today.condition, row.today) << row.rule;
+    EXPECT_EQ(page->tonight.condition, row.tonight) << row.rule;
+    EXPECT_EQ(page->livingIndex[2], row.carWash) << row.rule;
+  }
 }
 
 // Each row breaks the hand-made week one way and checks what is left.
@@ -285,9 +376,10 @@ TEST(MapPlaceWeather, BrokenSeriesGiveFewerTextsNeverNonsense) {
   const BrokenRow rows[] = {
       {"an empty series has no today", [](ForecastSeries& s) { s = {}; },
        [](const auto& page) { EXPECT_FALSE(page); }},
-      {"no time and no days has no today",
+      {"hours without times say nothing about today",
        [](ForecastSeries& s) {
-         s.current.time.clear();
+         for (std::string& time : s.hourTimes)
+           time.clear();
          s.days.clear();
        },
        [](const auto& page) { EXPECT_FALSE(page); }},
@@ -303,13 +395,13 @@ TEST(MapPlaceWeather, BrokenSeriesGiveFewerTextsNeverNonsense) {
          }
        },
        [](const auto& page) { EXPECT_FALSE(page); }},
-      {"without the current time today is the first day",
+      {"without the current time the page stands, and now's values come from the hours",
        [](ForecastSeries& s) { s.current.time.clear(); },
        [&](const auto& page) {
          ASSERT_TRUE(page);
          EXPECT_EQ(page->updated, "");
          EXPECT_EQ(page->today, whole.today);
-         EXPECT_EQ(page->felt, "10");
+         EXPECT_EQ(page->felt, "6");  // 07:00 of the small hours: 7 - 1
          EXPECT_EQ(page->days, whole.days);
        }},
       {"without the current block now comes from the hour that holds it",
@@ -429,13 +521,28 @@ TEST(MapPlaceWeather, BrokenSeriesGiveFewerTextsNeverNonsense) {
          for (HourValues& hour : s.hours)
            hour.weatherCode = INT_MAX;
        },
+       [](const auto& page) {
+         ASSERT_TRUE(page);  // the hours' temperatures are still today's
+         EXPECT_EQ(page->updated, "");
+         EXPECT_EQ(page->today.condition, "");
+         EXPECT_EQ(page->today.temperature, "12");
+         EXPECT_EQ(page->sunrise, "");
+         EXPECT_EQ(page->felt, "6");
+       }},
+      {"times and dates from another year say nothing about today",
+       [](ForecastSeries& s) {
+         for (std::string& time : s.hourTimes)
+           time.replace(0, 4, "2025");
+         for (DayValues& day : s.days)
+           day.date.replace(0, 4, "2025");
+       },
        [](const auto& page) { EXPECT_FALSE(page); }},
   };
   for (const BrokenRow& row : rows) {
     SCOPED_TRACE(row.rule);
     ForecastSeries series = HandMadeSeries();
     row.breakIt(series);
-    const std::optional<PlaceWeather> page = MapPlaceWeather(series);
+    const std::optional<PlaceWeather> page = MapPlaceWeather(series, kFetched);
     row.check(page);
     ExpectSaneTexts(page);
   }

@@ -6,6 +6,8 @@
 #include <thread>
 
 #include "client_scrape.h"
+#include "portal/mapping/beijing_clock.h"
+#include "portal/mapping/calendar_text.h"
 #include "portal/page/condition_words.h"
 #include "portal/page/gbk.h"
 #include "portal/places/place_lookup.h"
@@ -144,6 +146,27 @@ TEST_F(OpenMeteoSourceTest, ConcurrentRequestsForOnePlaceShareOneFetch) {
   for (auto& page : pages)
     EXPECT_TRUE(page.get());
   EXPECT_EQ(standIn_.Requests(), 1);
+}
+
+// Data two days old (kept while the service was down) is cut at the real today: the coming days
+// start tomorrow, while the region line keeps the data's own time.
+TEST_F(OpenMeteoSourceTest, DataTwoDaysOldShowsTheDaysFromTomorrow) {
+  const mapping::CivilTime now = mapping::BeijingNow();
+  const std::int64_t today = mapping::DayNumber(now.date);
+  const std::string twoDaysAgo = mapping::DateText(mapping::DateOfDayNumber(today - 2));
+  standIn_.SetNow(twoDaysAgo, "07:30");
+  OpenMeteoSource source(Options());
+  const std::optional<std::string> page = source.Page(ToGbk("岳阳"));
+  ASSERT_TRUE(page);
+  const portal::test::ScrapedPage scraped = test::Scrape(*page);
+  // Six days from the day before yesterday leave three after today.
+  ASSERT_EQ(scraped.days.size(), 3u);
+  for (std::size_t k = 0; k < scraped.days.size(); ++k)
+    EXPECT_EQ(portal::test::Utf8(scraped.days[k][1]),
+              mapping::DayHeading(mapping::DateOfDayNumber(today + 1 + static_cast<int>(k))));
+  ASSERT_EQ(scraped.region.size(), 4u);
+  EXPECT_NE(portal::test::Utf8(scraped.region[3]).find(mapping::UpdatedText(twoDaysAgo + "T07:30")),
+            std::string::npos);
 }
 
 }  // namespace
