@@ -13,9 +13,9 @@ namespace {
 // Weather names a half-day when it lasts: one wet or foggy hour in twelve is a passing event that
 // forecasts leave out, two are not.
 constexpr int kLastingHours = 2;
-// Rain or snow also names a half-day by its amount, however short: a burst of 1 mm or more is
-// rain a person notices (GB/T 28592 counts 0.1 mm of 24 hours as 小雨; the 1 mm here is where a
-// shower wets the ground). In tenths of a millimetre, as the standard measures.
+// Rain or snow also names a half-day by its amount, however short: 1 mm, the threshold of a wet
+// day in the WMO's climate indices (ETCCDI), is rain a person notices, while a trace within an
+// hour is not. In tenths of a millimetre, the precision of GB/T 28592's amounts.
 constexpr long long kBurstTenths = 10;
 // A thunderstorm that measured any precipitation (0.1 mm, the least the standard records) names
 // the half-day 雷阵雨 even within one hour: thunder is weather nobody calls fair.

@@ -34,7 +34,8 @@ constexpr int kLowestNamedLevel = 3;
 
 // The program writes today's night-time wind line from x 190 to the edge of its 300-pixel panel
 // in 12-point 宋体, 8 pixels a GBK byte: 13 bytes fit. The one common line longer than that,
-// "无持续风向3-4级", gives the level of the mean wind instead of the range.
+// "无持续风向3-4级", gives the level of the mean wind instead of the range. (No space between
+// direction and force for the same reason: "偏东北风 3-4级" would not fit.)
 constexpr std::size_t kLineGbkBytes = 13;
 
 // The length of a UTF-8 text in GBK: one byte for ASCII, two for a Chinese character.

@@ -13,8 +13,8 @@ struct HalfDayWind {
   std::string direction;  // empty when no hour has a direction
   std::string force;      // empty when no hour has a speed
   // Today's one-line form, direction and force together: "东北风3级", "偏北风3-4级",
-  // "无持续风向4级", or "微风" alone, since forecasts drop the direction of a light wind. It is
-  // at most 13 GBK bytes, the width the program gives it (see half_day_wind.cpp).
+  // "无持续风向4级", or "微风" alone, since forecasts drop the direction of a light wind. A range
+  // too wide for the program's line narrows to one level (see half_day_wind.cpp).
   std::string line;
 };
 
