@@ -745,7 +745,7 @@ def render_traditional(pairs):
     row = []
     for traditional, simplified in pairs:
         row.append(f"{{0x{ord(traditional):X}, 0x{ord(simplified):X}}},")
-        if len(row) == 6:
+        if len(row) == 5:
             lines.append("    " + " ".join(row))
             row = []
     if row:
