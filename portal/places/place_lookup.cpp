@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <functional>
 #include <map>
 #include <optional>
+#include <string>
 #include <tuple>
+#include <utility>
+#include <vector>
 
 #include "portal/places/query_text.h"
 
@@ -76,8 +78,8 @@ std::vector<IndexEntry> NameEntries() {
       if (found != cities.end())
         city = found->second;
     }
-    const bool central =
-        city != nullptr && (IsOwnProvince(*city) || city->level <= PlaceLevel::ProvinceSeat);
+    // Municipalities, special regions and provincial capitals are all ProvinceSeat or above.
+    const bool central = city != nullptr && city->level <= PlaceLevel::ProvinceSeat;
     const Rank rank{place.level, !central, -std::int64_t{place.population},
                     city != nullptr ? -std::int64_t{city->population} : 0, &place};
     for (std::string_view key : {place.name, place.shortName, place.pinyin})
@@ -196,7 +198,7 @@ Found Resolve(std::string_view text, std::vector<Qualifier>& within, int depth) 
     if (fits)
       return {it->place, &it->rank};
   }
-  if (depth == 0)
+  if (depth == 0 || text.size() < 2)
     return best;
   const std::size_t limit = std::min(text.size() - 1, index.longestQualifier);
   for (std::size_t split = 1; split <= limit && split < text.size(); ++split) {
