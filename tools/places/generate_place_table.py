@@ -659,6 +659,15 @@ def build(sources):
         add("ProvinceSeat" if row["code"] == "PPLC" else "PrefectureSeat", name, TAIWAN_CODE,
             "", where_of(row), row["population"], [row], province="台湾")
 
+    # Whatever of the list has no row by now is reported with no reason: there should be none.
+    rows = {(p["name"], p["province"]) for p in table}
+    listed = [(name, code[:2]) for code, name in prefectures.items()] + \
+        [(name, code[:2]) for code, name in counties.items()]
+    for name, province in listed:
+        if province in provinces and province not in SPECIAL_REGIONS and \
+                (name, short_name(provinces[province])) not in rows:
+            report["LEFT OUT WITHOUT A REASON"].append(name)
+
     sources_used = collections.Counter(r["source"] for r in county_rows.values())
     table.sort(key=lambda p: (LEVELS.index(p["level"]), p["order"]))
     return table, report, sources_used
@@ -796,6 +805,8 @@ def main():
     levels = collections.Counter(p["level"] for p in table)
     print(f"{len(table)} places: " + ", ".join(f"{levels[l]} {l}" for l in LEVELS) +
           f"; county coordinates: {dict(sources_used)}", file=sys.stderr)
+    if "LEFT OUT WITHOUT A REASON" not in report:
+        print("every division of the official list has a row", file=sys.stderr)
     for reason, names in sorted(report.items()):
         shown = names if args.report else names[:8]
         print(f"{reason}: {len(names)}: {' '.join(shown)}{' ...' if len(shown) < len(names) else ''}",
