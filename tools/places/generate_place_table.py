@@ -94,6 +94,9 @@ SEATS = {
     "6327": "632701", "6328": "632802", "6523": "652301", "6527": "652701",
     "6528": "652801", "6529": "652901", "6530": "653001", "6531": "653101",
     "6532": "653201", "6540": "654002", "6542": "654201", "6543": "654301",
+    # Cities GeoNames does not place whose first district is not the seat: 鄂州 governs from
+    # 鄂城区 (梁子湖区 lies 38 km away), 淮安 from 清江浦区, 淮南 from 田家庵区.
+    "4207": "420704", "3208": "320812", "3404": "340403",
 }
 
 # Divisions renamed, merged or created after the echarts maps were drawn, by GB code: the
