@@ -436,9 +436,6 @@ def build(sources):
     readings = Readings(geonames)
     report = collections.defaultdict(list)
 
-    def km(a, b):
-        return distance_km(a, b)
-
     def where_of(row):
         return (row["lat"], row["lon"])
 
@@ -447,8 +444,8 @@ def build(sources):
         if seats_only:
             found = [r for r in found if r["code"].startswith("PPLA") or r["code"] == "PPLC"]
         if reference is not None:
-            found = [r for r in found if km(reference, where_of(r)) <= MATCH_KM]
-            found.sort(key=lambda r: km(reference, where_of(r)))
+            found = [r for r in found if distance_km(reference, where_of(r)) <= MATCH_KM]
+            found.sort(key=lambda r: distance_km(reference, where_of(r)))
         else:
             found.sort(key=lambda r: (-r["population"], r["id"]))
         return found[0] if found else None
@@ -496,8 +493,8 @@ def build(sources):
         if row is None:
             spelled = [r for r in candidates if r["latin"] & keys]
             if reference is not None:
-                spelled = [r for r in spelled if km(reference, where_of(r)) <= MATCH_KM]
-                spelled.sort(key=lambda r: km(reference, where_of(r)))
+                spelled = [r for r in spelled if distance_km(reference, where_of(r)) <= MATCH_KM]
+                spelled.sort(key=lambda r: distance_km(reference, where_of(r)))
             else:
                 # Without a point to check against, only a seat row, or a row that GeoNames
                 # files in this very prefecture (or municipality), is trusted.
@@ -511,10 +508,10 @@ def build(sources):
         if reference is not None and row is None:
             other = best_named(candidates, {name}) or \
                 best_named(candidates, {short}, seats_only=True)
-            if other is not None and km(reference, where_of(other)) > CHECK_KM:
+            if other is not None and distance_km(reference, where_of(other)) > CHECK_KM:
                 report["seats more than 30 km apart in the two sources (echarts point kept)"]\
                     .append(f"{name}({short_name(prefectures.get(prefecture, provinces[province]))}) "
-                            f"{km(reference, where_of(other)):.0f}km")
+                            f"{distance_km(reference, where_of(other)):.0f}km")
         if row is not None:
             where, population = where_of(row), row["population"]
             source = "geonames+seat point" if reference is not None else "geonames only"
@@ -601,7 +598,7 @@ def build(sources):
             # places; the seat is near at least one (its districts may be renamed ones
             # with no point of their own, so the nearest can be a former county).
             if row is not None and own and min(
-                    km(where_of(row), own_point(c)) for c in own) > CITY_MATCH_KM:
+                    distance_km(where_of(row), own_point(c)) for c in own) > CITY_MATCH_KM:
                 report["prefecture city matched far from its districts (placed at its first district)"]\
                     .append(name)
                 row = None
@@ -622,7 +619,7 @@ def build(sources):
                   for c in (urban or own)]
         checks = [c[1] for c in checks if c is not None]
         if where is not None and checks and code not in SEATS:
-            apart = min(km(where, c) for c in checks)
+            apart = min(distance_km(where, c) for c in checks)
             if apart > CHECK_KM:
                 report["city seats more than 30 km from all their districts' points"].append(
                     f"{name} {apart:.0f}km")
