@@ -181,6 +181,14 @@ TEST(FindPlace, SharedFullNamesNeverMeanALowerLevel) {
   EXPECT_GT(shared, 20) << "the table should hold namesakes (朝阳区, 市中区, ...)";
 }
 
+TEST(NormalizedQuery, LeavesEveryNameOfTheTableAsItIs) {
+  // A traditional character that a name uses itself (乾 of 乾县) must not be rewritten.
+  for (const Place& place : Places()) {
+    for (std::string_view text : {place.name, place.shortName, place.province, place.pinyin})
+      EXPECT_EQ(NormalizedQuery(text), std::string(text));
+  }
+}
+
 TEST(QueryName, EveryRowRoundTrips) {
   for (const Place& place : Places()) {
     const std::string name = QueryName(place);
