@@ -12,10 +12,13 @@
 
 namespace qc::portal::places {
 
-// The place a UTF-8 name means: its full name (岳阳市), short name (岳阳), pinyin (beijing, any
-// ASCII case) or a qualified form, prefecture + name (长春朝阳区, 长春朝阳) or, for a place
-// without a prefecture, province + name (北京朝阳区). Blanks around it (ASCII or full-width)
-// are ignored. A shared name means the highest level, then the largest population, then the
+// The place a UTF-8 name means: its full name (岳阳市), short name (岳阳) or pinyin (beijing,
+// "Xi'an", "ping jiang": any ASCII case, blanks, apostrophes and hyphens between syllables),
+// in simplified or traditional characters (廣州), after up to two qualifiers naming a province
+// or a city it lies in (湖南平江, 北京通州, 长春朝阳区, 湖南省岳阳市平江县, "湖南 平江"). Blanks
+// around it (ASCII or full-width) are ignored. A shared name means the higher level; among
+// county-level places, one of a municipality or a provincial capital before one elsewhere
+// (通州 is Beijing's); then the larger population, of the place, else of its city; then the
 // first in the table. nullptr for anything else, including empty, oversized or invalid input.
 const Place* FindPlace(std::string_view utf8Name);
 

@@ -60,6 +60,17 @@ TEST(NearestPlaces, LeavesOutPlacesAtTheSamePoint) {
   }
 }
 
+TEST(NearestPlaces, ForTaiwanAreItsOwnCities) {
+  const Place* taipei = FindPlace("台北");
+  ASSERT_NE(taipei, nullptr);
+  const auto nearest = NearestPlaces(*taipei, 5);
+  ASSERT_EQ(nearest.size(), 5u);
+  EXPECT_TRUE(Has(nearest, "新北市"));
+  EXPECT_TRUE(Has(nearest, "基隆市"));
+  for (const Place* place : nearest)
+    EXPECT_EQ(place->province, "台湾") << place->name;
+}
+
 TEST(NearestPlaces, StopsAtTheSizeOfItsClass) {
   const Place* beijing = FindPlace("北京");
   ASSERT_NE(beijing, nullptr);
