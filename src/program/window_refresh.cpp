@@ -29,8 +29,7 @@ std::chrono::milliseconds RefreshTickPeriod() {
   // that a shortened interval in a test is kept; seldom enough to cost nothing.
   const RefreshTimings& timings = Schedule().Timings();
   const auto shortest = std::min(timings.interval, timings.inputQuiet);
-  return std::clamp(shortest / 10, std::chrono::milliseconds(50),
-                    std::chrono::milliseconds(10000));
+  return std::clamp(shortest / 10, std::chrono::milliseconds(50), std::chrono::milliseconds(10000));
 }
 
 void OnRefreshTimer() {

@@ -93,8 +93,7 @@ enum class QueryKind { Asked, Refresh };
 bool Acceptable(const Text& page, QueryKind kind) {
   if (TextLength(page) <= kShortestPage)
     return false;
-  return kind == QueryKind::Asked ||
-         (!CityTitle(page).empty() && !ContentSliceOf(page).empty());
+  return kind == QueryKind::Asked || (!CityTitle(page).empty() && !ContentSliceOf(page).empty());
 }
 
 void RunQuery(const Text& city, QueryKind kind) {

@@ -4,8 +4,8 @@
 #include "win32/window_painting.h"
 
 #include "program/form_table.h"
-#include "program/window_refresh.h"
 #include "program/search_entry.h"
+#include "program/window_refresh.h"
 #include "win32/busy_pointer.h"
 #include "win32/followed_tooltip.h"
 #include "win32/gbk_wide.h"

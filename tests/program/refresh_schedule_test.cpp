@@ -113,7 +113,8 @@ TEST(RefreshSchedule, DecidesWhenTheShownCityIsQueriedAgain) {
 }
 
 TEST(RefreshSchedule, TheRetryNeverComesLaterThanTheInterval) {
-  RefreshSchedule schedule({.interval = seconds(2), .inputQuiet = seconds(1), .retry = seconds(120)});
+  RefreshSchedule schedule(
+      {.interval = seconds(2), .inputQuiet = seconds(1), .retry = seconds(120)});
   const auto start = std::chrono::steady_clock::time_point{};
   const auto wall = std::chrono::system_clock::time_point{};
   schedule.PageShown({start, wall, 1});

@@ -46,7 +46,7 @@ TEST(ConditionNumber, SplitsAtZhuanIntoDayAndNightPictures) {
     int second;
   };
   const Row rows[] = {
-      {"多云转晴", 2, 1}, {"晴转多云", 0, 3},   {"阴转小雨", 4, 7},         {"转晴", 0, 1},
+      {"多云转晴", 2, 1}, {"晴转多云", 0, 3},   {"阴转小雨", 4, 7},          {"转晴", 0, 1},
       {"多云转", 2, 1},   {"多云转小雨", 2, 7}, {"小雨转中雨转大雨", 6, 13},
   };
   for (const Row& row : rows) {

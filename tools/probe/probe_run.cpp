@@ -2,8 +2,8 @@
 
 #include <QAbstractButton>
 #include <QAccessible>
-#include <QElapsedTimer>
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QTimer>
@@ -125,7 +125,8 @@ int RunProbe(const ProbeOptions& options) {
         WriteSnapshot(window, log, options, action.substr(5));
       } else if (action == "strip") {
         WriteStrip(options);
-      } else if (action.rfind("wait=", 0) == 0 && ParseMilliseconds(action.substr(5), milliseconds)) {
+      } else if (action.rfind("wait=", 0) == 0 &&
+                 ParseMilliseconds(action.substr(5), milliseconds)) {
         RunWindowUntil([] { return false; }, std::chrono::milliseconds(milliseconds));
       } else if (action.rfind("wait-query=", 0) == 0 &&
                  ParseMilliseconds(action.substr(11), milliseconds)) {

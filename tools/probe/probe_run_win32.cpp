@@ -123,8 +123,8 @@ void RunWindowUntil(Done done, std::chrono::milliseconds limit) {
         end - std::chrono::steady_clock::now());
     if (left.count() <= 0)
       break;
-    MsgWaitForMultipleObjects(0, nullptr, FALSE, static_cast<DWORD>(std::min<long long>(left.count(), 20)),
-                              QS_ALLINPUT);
+    MsgWaitForMultipleObjects(
+        0, nullptr, FALSE, static_cast<DWORD>(std::min<long long>(left.count(), 20)), QS_ALLINPUT);
     MSG message{};
     while (!done() && PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
       if (message.message == WM_QUIT)
@@ -202,9 +202,7 @@ class WindowsProbe {
   }
 
   // What the system sends every top-level window when the computer has woken from sleep.
-  void Wake() {
-    SendMessageW(window_.hwnd(), WM_POWERBROADCAST, PBT_APMRESUMEAUTOMATIC, 0);
-  }
+  void Wake() { SendMessageW(window_.hwnd(), WM_POWERBROADCAST, PBT_APMRESUMEAUTOMATIC, 0); }
 
   bool Closed() const { return window_.hwnd() == nullptr || !IsWindow(window_.hwnd()); }
   void SettleWindow() { Settle(window_.hwnd()); }
@@ -269,7 +267,8 @@ int RunWindowsProbe(const ProbeOptions& options) {
         probe.Snapshot(action.substr(5));
       } else if (action == "strip") {
         WriteStrip(options);
-      } else if (action.rfind("wait=", 0) == 0 && ParseMilliseconds(action.substr(5), milliseconds)) {
+      } else if (action.rfind("wait=", 0) == 0 &&
+                 ParseMilliseconds(action.substr(5), milliseconds)) {
         RunWindowUntil([] { return false; }, std::chrono::milliseconds(milliseconds));
       } else if (action.rfind("wait-query=", 0) == 0 &&
                  ParseMilliseconds(action.substr(11), milliseconds)) {

@@ -41,5 +41,4 @@ bool ParsePoint(const std::string& text, int& x, int& y);
 // The milliseconds of a wait=MS or wait-query=MS action; false for a malformed one.
 bool ParseMilliseconds(const std::string& text, long& milliseconds);
 
-
 }  // namespace qc
