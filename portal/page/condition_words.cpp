@@ -38,4 +38,11 @@ const std::vector<std::string>& ServedIconNames() {
   return names;
 }
 
+std::vector<std::string_view> ConditionWords() {
+  std::vector<std::string_view> words;
+  for (const Vocabulary& entry : kVocabulary)
+    words.push_back(entry.condition);
+  return words;
+}
+
 }  // namespace qc::portal

@@ -15,5 +15,7 @@ std::string_view ConditionIconName(std::string_view utf8Condition);
 // Every icon name of the vocabulary except zhenxue, without suffix: the pictures the portal has,
 // each as NAME (day) and NAME_1 (night).
 const std::vector<std::string>& ServedIconNames();
+// Every condition word of the vocabulary, the only words a page names a half-day with.
+std::vector<std::string_view> ConditionWords();
 
 }  // namespace qc::portal

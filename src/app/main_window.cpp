@@ -11,6 +11,7 @@
 #include "app/panel_accessible.h"
 #include "app/panel_view.h"
 #include "app/picture_widgets.h"
+#include "app/refresh_feed.h"
 #include "app/search_box.h"
 #include "app/transfer_wait.h"
 #include "program/form_table.h"
@@ -165,6 +166,8 @@ MainWindow::MainWindow(FormState& form)
   form_.caption.SetChangedCallback([this](const Text& text) { setWindowTitle(FromGbk(text)); });
   form_.tooltip.SetChangedCallback(
       [this](const Text& text) { followedView_->SetToolTipText(FromGbk(text)); });
+  // While the window lives it queries its city again now and then (program/window_refresh.h).
+  new RefreshFeed(this);
 }
 
 MainWindow::~MainWindow() {

@@ -1,6 +1,7 @@
 #pragma once
 // 窗口: the program's one window, built from the form table over the live form state. Fixed in
-// size, with a minimise button and no maximise button; Escape closes it.
+// size, with a minimise button and no maximise button; Escape closes it. While it lives it keeps
+// its city current (refresh_feed.h).
 
 #include <QWidget>
 #include <map>

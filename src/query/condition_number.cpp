@@ -1,6 +1,7 @@
 #include "query/condition_number.h"
 
 #include "primitives/text_array.h"
+#include "query/condition_pictures.h"
 
 namespace qc {
 
@@ -24,16 +25,12 @@ int ConditionNumber(const Text& condition) {
 
 RowIcons RowIconsOf(const Text& condition) {
   const int t = FindText(condition, "\xD7\xAA");  // 转
-  int a = 0;
-  int b = 0;
   if (t >= 1) {
-    a = ConditionNumber(TextLeft(condition, t - 1));
-    b = ConditionNumber(TextRight(condition, TextLength(condition) - t - 1));
-  } else {
-    a = b = ConditionNumber(condition);
+    return {ConditionPictures(TextLeft(condition, t - 1)).day,
+            ConditionPictures(TextRight(condition, TextLength(condition) - t - 1)).night};
   }
-  // The strip holds each daytime picture at an even index and its night picture right after.
-  return {a - 1, b};
+  const StripPair pictures = ConditionPictures(condition);
+  return {pictures.day, pictures.night};
 }
 
 }  // namespace qc

@@ -11,7 +11,8 @@ const Text& ConditionList();
 int ConditionNumber(const Text& condition);
 
 // Strip indexes of a row's two icons: the daytime picture of the condition (or of the part
-// before "转") and the night-time picture of the condition (or of the part after "转").
+// before "转") and the night-time picture of the condition (or of the part after "转"), each as
+// ConditionPictures chooses it.
 struct RowIcons {
   int first = 0;
   int second = 0;

@@ -3,6 +3,7 @@
 #include "followed/recent_list.h"
 #include "primitives/pattern.h"
 #include "program/form_state.h"
+#include "program/window_refresh.h"
 #include "query/fetched_icons.h"
 #include "query/forecast_section.h"
 #include "query/http_get.h"
@@ -83,7 +84,19 @@ Text ContentSliceOf(const Text& page) {
   return TextMid(page, p1, p2 - p1);
 }
 
-void QueryCity(const Text& city) {
+namespace {
+
+enum class QueryKind { Asked, Refresh };
+
+// The page is used only when it is whole: a refresh that fails must not blank a window that
+// showed weather, as a user's query of an unknown city may.
+bool Acceptable(const Text& page, QueryKind kind) {
+  if (TextLength(page) <= kShortestPage)
+    return false;
+  return kind == QueryKind::Asked || (!CityTitle(page).empty() && !ContentSliceOf(page).empty());
+}
+
+void RunQuery(const Text& city, QueryKind kind) {
   if (g_running)
     return;
   const RunningQuery running;
@@ -99,12 +112,15 @@ void QueryCity(const Text& city) {
   const Text page = BytesToText(
       HttpFetch(CityPageUrl(city), HttpCallBounds{std::nullopt, QueryDeadline(), QueryCancelFlag()})
           .body);
-  if (QueryCancelled() || TextLength(page) <= kShortestPage)
+  if (QueryCancelled() || !Acceptable(page, kind))
     return;
 
   const Text title = CityTitle(page);
   form.titleLabel.Set(title);
-  RecordRecentCity(CityNameOf(title));
+  const Text name = CityNameOf(title);
+  RecordRecentCity(name);
+  // The recorded name queries the page again; a title without one leaves the name as asked.
+  NoteCityShown(name.empty() ? city : name);
 
   form.mainPanel.SetFont(TodayFont(12));
   form.mainPanel.SetTextColour(Rgb(0xFFFFFF));
@@ -125,6 +141,20 @@ void QueryCity(const Text& city) {
       return;
     section(content);
   }
+}
+
+}  // namespace
+
+void QueryCity(const Text& city) {
+  RunQuery(city, QueryKind::Asked);
+}
+
+void RefreshCity(const Text& city) {
+  RunQuery(city, QueryKind::Refresh);
+}
+
+bool QueryRunning() {
+  return g_running;
 }
 
 }  // namespace qc

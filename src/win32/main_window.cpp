@@ -5,6 +5,7 @@
 
 #include "program/form_table.h"
 #include "program/search_entry.h"
+#include "program/window_refresh.h"
 #include "win32/busy_pointer.h"
 #include "win32/followed_tooltip.h"
 #include "win32/gbk_wide.h"
@@ -23,6 +24,8 @@ constexpr wchar_t kClassName[] = L"QingchuangMainWindow";
 // The program icon's resource name (qingchuang.rc).
 constexpr wchar_t kIconName[] = L"DEFAULT_ICON";
 constexpr DWORD kStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN;
+// The timer of the window's refresh (program/window_refresh.h).
+constexpr UINT_PTR kRefreshTimer = 1;
 
 HICON LoadProgramIcon(int size, UINT flags = 0) {
   return static_cast<HICON>(
@@ -56,6 +59,7 @@ MainWindow::MainWindow(FormState& form) : form_(form), background_(kWindowPictur
       [this](const Text& text) { SetWindowTextW(hwnd_, WideFromGbk(text).c_str()); });
   form_.tooltip.SetChangedCallback(
       [this](const Text& text) { tooltip_->SetText(WideFromGbk(text)); });
+  SetTimer(hwnd_, kRefreshTimer, static_cast<UINT>(RefreshTickPeriod().count()), nullptr);
 }
 
 MainWindow::~MainWindow() {
@@ -237,6 +241,16 @@ LRESULT MainWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         return 0;
       }
       break;
+    case WM_TIMER:
+      if (wParam == kRefreshTimer) {
+        OnRefreshTimer();
+        return 0;
+      }
+      break;
+    case WM_POWERBROADCAST:
+      if (wParam == PBT_APMRESUMEAUTOMATIC || wParam == PBT_APMRESUMESUSPEND)
+        OnComputerWoke();
+      return TRUE;
     case WM_GETDPISCALEDSIZE:
       *reinterpret_cast<SIZE*>(lParam) = FrameSize(static_cast<UINT>(wParam));
       return TRUE;
@@ -244,6 +258,7 @@ LRESULT MainWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       OnDpiChanged(LOWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
       return 0;
     case WM_DESTROY:
+      KillTimer(hwnd_, kRefreshTimer);
       // The tooltip is owned by the window and is already gone with it.
       if (tooltip_)
         tooltip_->OwnerDestroyed();

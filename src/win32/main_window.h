@@ -3,7 +3,8 @@
 // frame with the system menu and a minimise button, no maximise button, centred on its screen;
 // Escape in the search box closes it, and closing it ends the message loop. The form is shown
 // at the density of the window's screen, and laid out anew when the window moves to a screen
-// of another density (WM_DPICHANGED).
+// of another density (WM_DPICHANGED). While it lives it keeps its city current: its timer and the
+// system's wake-up (WM_POWERBROADCAST) feed program/window_refresh.h.
 
 #include <windows.h>
 

@@ -2,11 +2,13 @@
 // One window class per kind of window: a class registers once with a window procedure that
 // finds the C++ object of the window and hands it the message. The object's HandleMessage only
 // dispatches to small On... handlers. The system's own controls (EDIT, LISTBOX) are subclassed
-// the same way.
+// the same way. Both procedures tell the window's refresh of clicks and key presses.
 
 #include <windows.h>
 
 #include <commctrl.h>
+
+#include "win32/window_input.h"
 
 namespace qc::win32 {
 
@@ -28,6 +30,7 @@ LRESULT CALLBACK WindowProcedureOf(HWND hwnd, UINT message, WPARAM wParam, LPARA
   }
   if (self == nullptr)
     return DefWindowProcW(hwnd, message, wParam, lParam);
+  NoteWindowInput(message);
   if (message == WM_NCDESTROY) {
     SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
     self->hwnd_ = nullptr;
@@ -45,6 +48,7 @@ LRESULT CALLBACK SubclassProcedureOf(HWND hwnd, UINT message, WPARAM wParam, LPA
     RemoveWindowSubclass(hwnd, SubclassProcedureOf<Control>, id);
     return DefSubclassProc(hwnd, message, wParam, lParam);
   }
+  NoteWindowInput(message);
   return reinterpret_cast<Control*>(data)->HandleMessage(message, wParam, lParam);
 }
 

@@ -110,6 +110,10 @@ ProbeResult ProbeRunner::Launch(const std::vector<std::string>& actions, const s
   return result;
 }
 
+QJsonObject ProbeRunner::SnapJson(const std::string& name) const {
+  return ReadJson(outDir_ / (name + ".json"));
+}
+
 std::string ProbeRunner::FileBytes(const std::string& relative) const {
   std::ifstream in(runDir_ / relative, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), {});

@@ -50,6 +50,8 @@ class ProbeRunner {
   // The same, started in the folder above RunDir() and OutDir() and naming them relatively.
   ProbeResult RunWithRelativePaths(const std::vector<std::string>& actions);
   std::string FileBytes(const std::string& relative) const;
+  // NAME.json of a snap=NAME action of the last run.
+  QJsonObject SnapJson(const std::string& name) const;
 
  private:
   ProbeResult Launch(const std::vector<std::string>& actions, const std::string& portal,

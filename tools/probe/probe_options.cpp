@@ -44,13 +44,15 @@ bool ParseProbeArguments(const std::vector<std::string>& args, ProbeOptions& opt
       if (!value(options.outDir))
         break;
     } else if (arg == "--http-timeout" || arg == "--read-timeout-ms" ||
-               arg == "--query-budget-ms") {
+               arg == "--query-budget-ms" || arg == "--refresh-ms" || arg == "--input-quiet-ms") {
       std::string number;
       if (!value(number))
         break;
       long& into = arg == "--http-timeout"      ? options.httpTimeoutSeconds
                    : arg == "--read-timeout-ms" ? options.readTimeoutMilliseconds
-                                                : options.queryBudgetMilliseconds;
+                   : arg == "--query-budget-ms" ? options.queryBudgetMilliseconds
+                   : arg == "--refresh-ms"      ? options.refreshMilliseconds
+                                                : options.inputQuietMilliseconds;
       if (!ParsePositive(number, into)) {
         error = arg + " wants a positive whole number";
         return false;

@@ -3,8 +3,10 @@
 #include <QAbstractButton>
 #include <QAccessible>
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QTimer>
 #include <cstdio>
 
 #include "app/gbk_unicode.h"
@@ -16,10 +18,14 @@
 #include "probe/probe_session.h"
 #include "program/form_state.h"
 #include "program/startup.h"
+#include "program/window_refresh.h"
 #include "query/transfer_waiter.h"
 
 namespace qc {
 namespace {
+
+// How far the wake action moves the wall clock the window's refresh reads: a night's sleep.
+constexpr std::chrono::hours kProbeSleep{8};
 
 void Settle() {
   QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
@@ -66,6 +72,18 @@ void SendMouse(PanelView* view, QEvent::Type type, int x, int y) {
   QApplication::sendEvent(view, &event);
 }
 
+// Runs the window's event loop until `done` or until `limit` has passed.
+template <typename Done>
+void RunWindowUntil(Done done, std::chrono::milliseconds limit) {
+  QElapsedTimer clock;
+  clock.start();
+  // Wakes the loop now and then, so that the limit is seen while nothing else happens.
+  QTimer heartbeat;
+  heartbeat.start(20);
+  while (!done() && clock.elapsed() < limit.count())
+    QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+}
+
 }  // namespace
 
 int RunProbe(const ProbeOptions& options) {
@@ -82,6 +100,7 @@ int RunProbe(const ProbeOptions& options) {
     for (const std::string& action : options.actions) {
       int x = 0;
       int y = 0;
+      long milliseconds = 0;
       if (action.rfind("type=", 0) == 0) {
         const QString text = QString::fromUtf8(action.substr(5).c_str());
         window.SearchBoxWidget()->setText(text);
@@ -106,6 +125,18 @@ int RunProbe(const ProbeOptions& options) {
         WriteSnapshot(window, log, options, action.substr(5));
       } else if (action == "strip") {
         WriteStrip(options);
+      } else if (action.rfind("wait=", 0) == 0 &&
+                 ParseMilliseconds(action.substr(5), milliseconds)) {
+        RunWindowUntil([] { return false; }, std::chrono::milliseconds(milliseconds));
+      } else if (action.rfind("wait-query=", 0) == 0 &&
+                 ParseMilliseconds(action.substr(11), milliseconds)) {
+        const std::size_t started = log.queries.size();
+        RunWindowUntil([&] { return log.finished > started; },
+                       std::chrono::milliseconds(milliseconds));
+      } else if (action == "wake") {
+        // Qt tells no wake; the window sees the sleep in its clocks, so they are moved as a
+        // night's sleep moves them.
+        ShiftRefreshWallClock(kProbeSleep);
       } else {
         std::fprintf(stderr, "qingchuang-probe: unknown action %s\n", action.c_str());
         status = 2;

@@ -6,7 +6,9 @@
 
 #include <gdiplus.h>
 
+#include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -111,6 +113,28 @@ void WritePicture(HWND window, const std::wstring& path) {
     picture.Save(path.c_str(), &png, nullptr);
 }
 
+// Handles the window's messages, as its message loop would, until `done` or until `limit` has
+// passed.
+template <typename Done>
+void RunWindowUntil(Done done, std::chrono::milliseconds limit) {
+  const auto end = std::chrono::steady_clock::now() + limit;
+  while (!done()) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        end - std::chrono::steady_clock::now());
+    if (left.count() <= 0)
+      break;
+    MsgWaitForMultipleObjects(
+        0, nullptr, FALSE, static_cast<DWORD>(std::min<long long>(left.count(), 20)), QS_ALLINPUT);
+    MSG message{};
+    while (!done() && PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+      if (message.message == WM_QUIT)
+        continue;
+      TranslateMessage(&message);
+      DispatchMessageW(&message);
+    }
+  }
+}
+
 class WindowsProbe {
  public:
   WindowsProbe(const ProbeOptions& options, MainWindow& window, QueryLog& log)
@@ -177,6 +201,9 @@ class WindowsProbe {
                  reinterpret_cast<LPARAM>(&place));
   }
 
+  // What the system sends every top-level window when the computer has woken from sleep.
+  void Wake() { SendMessageW(window_.hwnd(), WM_POWERBROADCAST, PBT_APMRESUMEAUTOMATIC, 0); }
+
   bool Closed() const { return window_.hwnd() == nullptr || !IsWindow(window_.hwnd()); }
   void SettleWindow() { Settle(window_.hwnd()); }
 
@@ -216,6 +243,7 @@ int RunWindowsProbe(const ProbeOptions& options) {
     for (const std::string& action : options.actions) {
       int x = 0;
       int y = 0;
+      long milliseconds = 0;
       if (action.rfind("type=", 0) == 0) {
         probe.Type(action.substr(5));
       } else if (action == "key=enter") {
@@ -239,6 +267,16 @@ int RunWindowsProbe(const ProbeOptions& options) {
         probe.Snapshot(action.substr(5));
       } else if (action == "strip") {
         WriteStrip(options);
+      } else if (action.rfind("wait=", 0) == 0 &&
+                 ParseMilliseconds(action.substr(5), milliseconds)) {
+        RunWindowUntil([] { return false; }, std::chrono::milliseconds(milliseconds));
+      } else if (action.rfind("wait-query=", 0) == 0 &&
+                 ParseMilliseconds(action.substr(11), milliseconds)) {
+        const std::size_t started = log.queries.size();
+        RunWindowUntil([&] { return log.finished > started; },
+                       std::chrono::milliseconds(milliseconds));
+      } else if (action == "wake") {
+        probe.Wake();
       } else {
         std::fprintf(stderr, "qingchuang-probe: unknown action %s\n", action.c_str());
         status = 2;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 
 #include "drawing/icon_strip.h"
@@ -9,6 +10,7 @@
 #include "primitives/native_path.h"
 #include "program/form_state.h"
 #include "program/globals.h"
+#include "program/window_refresh.h"
 #include "query/http_get.h"
 #include "query/portal_host.h"
 #include "query/query_budget.h"
@@ -45,6 +47,12 @@ void BeginProbeSession(const ProbeOptions& options) {
   }
   if (options.queryBudgetMilliseconds > 0)
     SetQueryBudget(std::chrono::milliseconds(options.queryBudgetMilliseconds));
+  RefreshTimings timings;
+  if (options.refreshMilliseconds > 0)
+    timings.interval = std::chrono::milliseconds(options.refreshMilliseconds);
+  if (options.inputQuietMilliseconds > 0)
+    timings.inputQuiet = std::chrono::milliseconds(options.inputQuietMilliseconds);
+  SetRefreshTimings(timings);
   OverrideProgramDirectory(TextPath(std::filesystem::absolute(Utf8Path(options.runDir))));
   CreateGlobals();
   CreateForm();
@@ -82,6 +90,12 @@ void WriteStrip(const ProbeOptions& options) {
 
 bool ParsePoint(const std::string& text, int& x, int& y) {
   return std::sscanf(text.c_str(), "%d,%d", &x, &y) == 2;
+}
+
+bool ParseMilliseconds(const std::string& text, long& milliseconds) {
+  char* end = nullptr;
+  milliseconds = std::strtol(text.c_str(), &end, 10);
+  return !text.empty() && *end == '\0' && milliseconds >= 0;
 }
 
 }  // namespace qc

@@ -16,12 +16,13 @@ namespace qc {
 // A UTF-8 path as the platform's path.
 std::filesystem::path Utf8Path(const std::string& utf8);
 
-// Notes where each query began in every panel's record.
+// Notes where each query began in every panel's record, and counts the queries that ended.
 class QueryLog : public QueryObserver {
  public:
   void QueryStarted(const Text& city) override;
-  void QueryFinished() override {}
+  void QueryFinished() override { ++finished; }
   std::vector<QueryRecord> queries;
+  std::size_t finished = 0;
 };
 
 // Creates the run and output folders, points the program at the portal and the run folder, and
@@ -37,5 +38,7 @@ bool WriteViewJson(const ProbeOptions& options, const std::string& name, const W
 // strip-00.bmp to strip-53.bmp: every icon of the embedded strip on white.
 void WriteStrip(const ProbeOptions& options);
 bool ParsePoint(const std::string& text, int& x, int& y);
+// The milliseconds of a wait=MS or wait-query=MS action; false for a malformed one.
+bool ParseMilliseconds(const std::string& text, long& milliseconds);
 
 }  // namespace qc
