@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
+#include "portal/mapping/half_day_condition.h"
 #include "portal/page/condition_words.h"
 #include "query/condition_number.h"
 #include "support/gbk_literal.h"
@@ -80,11 +82,16 @@ TEST(ConditionPictures, TheListsWordsKeepTheirOwnPairs) {
   }
 }
 
-// Every word a page can name a half-day with, alone and as both halves of "A转B": only 晴 may
-// show the sun by day or the moon alone by night.
+// Every word a page can name a half-day with (the portal's vocabulary, and every word the real
+// weather's rules can give), alone and as both halves of "A转B": only 晴 may show the sun by day
+// or the moon alone by night.
 TEST(ConditionPictures, NoWordOfThePortalButSunnyIsDrawnAsTheSun) {
-  const std::vector<std::string_view> words = portal::ConditionWords();
+  std::vector<std::string_view> words = portal::ConditionWords();
   ASSERT_FALSE(words.empty());
+  for (const std::string_view word : portal::mapping::HalfDayConditionWords()) {
+    if (std::find(words.begin(), words.end(), word) == words.end())
+      words.push_back(word);
+  }
   for (const std::string_view first : words) {
     for (const std::string_view second : words) {
       const std::string condition = std::string(first) + "转" + std::string(second);
