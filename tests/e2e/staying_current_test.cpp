@@ -74,7 +74,7 @@ TEST_F(StayingCurrent, TextInTheSearchBoxHoldsItBackAndTheTypedCityIsRefreshed) 
 TEST_F(StayingCurrent, AKeyPressHoldsItBackForTheQuietTime) {
   // The key types a letter, which is taken out again: only the key press itself holds back the
   // refresh that the wake made due.
-  const ProbeResult result = probe.Run({"--input-quiet-ms", "8000", "key=a", "type=", "wake",
+  const ProbeResult result = probe.Run({"--input-quiet-ms", "15000", "key=a", "type=", "wake",
                                         "wait=1500", "snap=held", kWaitForRefresh});
   ASSERT_EQ(result.exitCode, 0);
   EXPECT_THAT(Cities(probe.SnapJson("held")), ElementsAre("岳阳"));
