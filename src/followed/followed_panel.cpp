@@ -4,6 +4,7 @@
 #include "primitives/profile.h"
 #include "program/form_state.h"
 #include "program/globals.h"
+#include "program/window_refresh.h"
 #include "query/query_city.h"
 #include "query/today_font.h"
 
@@ -49,7 +50,9 @@ void RefreshFollowedPanel(RefreshMode mode) {
   form.mainPanel.WriteAt(150, 5, kHeadingNight);
   panel.WriteAt(5, 2, kHeadingRecent);
   // Key 1 is read whatever A says: with A = 0 a stale key 1 is still queried.
-  QueryCity(TrimSpaces(ReadProfileText(ConfigPath(), kRecentSection, "1")));
+  const Text city = TrimSpaces(ReadProfileText(ConfigPath(), kRecentSection, "1"));
+  QueryCity(city);
+  NoteStartUpCity(city);
 }
 
 }  // namespace qc

@@ -56,6 +56,13 @@ void NoteCityShown(const Text& city) {
   Schedule().PageShown(ReadClocks());
 }
 
+void NoteStartUpCity(const Text& city) {
+  if (!g_shownCity.empty() || city.empty())
+    return;
+  g_shownCity = city;
+  Schedule().RefreshStarted(std::chrono::steady_clock::now());
+}
+
 void SetRefreshTimings(const RefreshTimings& timings) {
   Schedule().SetTimings(timings);
 }

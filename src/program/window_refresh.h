@@ -22,6 +22,10 @@ void OnComputerWoke();
 
 // QueryCity tells it each page it shows, by the name that queries that page again.
 void NoteCityShown(const Text& city);
+// The start-up query asked for this city. When it showed no page (a portal that is not up yet,
+// as at logon), the window tries the city again as it retries a failed refresh, so that a window
+// opened before its portal fills in once the portal answers.
+void NoteStartUpCity(const Text& city);
 
 void SetRefreshTimings(const RefreshTimings& timings);
 // Moves the wall clock the refresh reads, as a sleep of that length moves it against the

@@ -120,5 +120,25 @@ TEST_F(StayingCurrent, ARefreshThatFailsLeavesTheWindowAsItWas) {
   EXPECT_GE(PanelTexts(result.final, "画板_主").size(), 10u);
 }
 
+TEST_F(StayingCurrent, AStartUpBeforeThePortalAnswersFillsInOnceItDoes) {
+  // The portal knows no city at first, as one still starting at logon; then it serves the page.
+  std::atomic<int> answers{0};
+  portal::PortalOptions options;
+  options.pages = [&](const std::string& city) -> std::optional<std::string> {
+    if (answers++ == 0)
+      return std::nullopt;
+    const std::string* page = portal::TableCityPage(city);
+    return page ? std::optional<std::string>(*page) : std::nullopt;
+  };
+  portal::PortalServer portal(std::move(options));
+
+  const ProbeResult result = probe.Run(
+      {"--refresh-ms", "1000", "--input-quiet-ms", "1000", kWaitForRefresh}, portal.Host());
+  ASSERT_EQ(result.exitCode, 0);
+  EXPECT_GE(answers.load(), 2);
+  EXPECT_EQ(result.final["title_label"].toString().toStdString(), "岳阳(湖南)");
+  EXPECT_GE(PanelTexts(result.final, "画板_主").size(), 10u);
+}
+
 }  // namespace
 }  // namespace qc::test
