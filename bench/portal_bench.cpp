@@ -6,8 +6,9 @@
 #include "portal/mapping/place_weather.h"
 #include "portal/openmeteo/forecast_json.h"
 #include "portal/openmeteo/forecast_request.h"
-#include "portal/openmeteo/open_meteo_source.h"
 #include "portal/page/gbk.h"
+#include "portal/page/record_pages.h"
+#include "portal/sources/open_meteo_source.h"
 #include "support/forecast_stand_in.h"
 
 namespace qc {
@@ -15,14 +16,13 @@ namespace {
 
 void BM_RealSourcePageWarm(benchmark::State& state) {
   test::ForecastStandIn standIn;
-  portal::openmeteo::SourceOptions options;
-  options.apiBase = standIn.BaseUrl();
-  portal::openmeteo::OpenMeteoSource source(options);
+  const auto source = portal::MakeOpenMeteoSource(standIn.BaseUrl(), {});
+  portal::RecordPages pages(*source);
   const std::string name = portal::ToGbk("北京");
-  if (!source.Page(name))
+  if (!pages.Page(name))
     state.SkipWithError("no page");
   for (auto _ : state)
-    benchmark::DoNotOptimize(source.Page(name));
+    benchmark::DoNotOptimize(pages.Page(name));
 }
 BENCHMARK(BM_RealSourcePageWarm)->Unit(benchmark::kMicrosecond);
 

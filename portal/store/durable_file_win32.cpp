@@ -1,14 +1,15 @@
 // Replacing a file whole on Windows: a temporary file beside it, flushed, then moved over the old
-// one with write-through, so the rename itself is on the disk before this returns.
+// one with write-through, so the rename itself is on the disk before this returns. Readers open
+// with delete sharing: without it a reader holding the file makes the move fail.
 #include <windows.h>
 
 #include <algorithm>
 #include <atomic>
 #include <string>
 
-#include "portal/openmeteo/durable_file.h"
+#include "portal/store/durable_file.h"
 
-namespace qc::portal::openmeteo {
+namespace qc::portal::store {
 namespace {
 
 class FileHandle {
@@ -30,6 +31,10 @@ class FileHandle {
  private:
   HANDLE handle_;
 };
+
+HANDLE HandleOf(std::intptr_t handle) {
+  return reinterpret_cast<HANDLE>(handle);
+}
 
 }  // namespace
 
@@ -58,4 +63,41 @@ bool WriteFileDurably(const std::filesystem::path& path, std::string_view bytes)
   return false;
 }
 
-}  // namespace qc::portal::openmeteo
+SharedReader::SharedReader(const std::filesystem::path& path)
+    : handle_(reinterpret_cast<std::intptr_t>(
+          CreateFileW(path.wstring().c_str(), GENERIC_READ,
+                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                      OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr))) {}
+
+SharedReader::~SharedReader() {
+  if (IsOpen())
+    CloseHandle(HandleOf(handle_));
+}
+
+bool SharedReader::IsOpen() const {
+  return HandleOf(handle_) != INVALID_HANDLE_VALUE;
+}
+
+std::optional<std::string> SharedReader::ReadAll(std::size_t limit) {
+  if (!IsOpen())
+    return std::nullopt;
+  std::string text;
+  char buffer[64 * 1024];
+  for (;;) {
+    DWORD read = 0;
+    if (!ReadFile(HandleOf(handle_), buffer, sizeof buffer, &read, nullptr))
+      return std::nullopt;
+    if (read == 0)
+      return text;
+    if (text.size() + read > limit)
+      return std::nullopt;
+    text.append(buffer, read);
+  }
+}
+
+std::optional<std::string> ReadFileShared(const std::filesystem::path& path, std::size_t limit) {
+  SharedReader reader(path);
+  return reader.ReadAll(limit);
+}
+
+}  // namespace qc::portal::store
