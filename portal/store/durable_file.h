@@ -38,7 +38,8 @@ class SharedReader {
   std::intptr_t handle_;
 };
 
-// Whether a file name is a temporary file WriteFileDurably left behind when its process died.
+// Whether a file name is one WriteFileDurably left behind when its process died: its temporary
+// file, or (on Windows) an old file it moved aside because a reader held it.
 bool IsWriteLeftover(std::string_view fileName);
 
 }  // namespace qc::portal::store

@@ -1,6 +1,7 @@
 // Replacing a file whole on Windows: a temporary file beside it, flushed, then moved over the old
 // one with write-through, so the rename itself is on the disk before this returns. Readers open
-// with delete sharing: without it a reader holding the file makes the move fail.
+// with delete sharing: without it a reader holding the file makes the move fail, and with it the
+// held file can at least be moved aside.
 #include <windows.h>
 
 #include <algorithm>
@@ -36,6 +37,24 @@ HANDLE HandleOf(std::intptr_t handle) {
   return reinterpret_cast<HANDLE>(handle);
 }
 
+// A name whose file a reader holds open (with delete sharing) cannot be replaced, but the file
+// can be moved away: it goes to "NAME.old-PID-N", the new file takes the name, and the old one
+// is deleted, which Windows completes when the reader closes it. False, with the old file back
+// under its name, when a step fails.
+bool ReplaceHeldFile(const std::wstring& temporary, const std::wstring& path) {
+  static std::atomic<unsigned> counter{0};
+  const std::wstring aside = path + L".old-" + std::to_wstring(GetCurrentProcessId()) + L"-" +
+                             std::to_wstring(counter.fetch_add(1));
+  if (MoveFileExW(path.c_str(), aside.c_str(), MOVEFILE_WRITE_THROUGH) == 0)
+    return false;
+  if (MoveFileExW(temporary.c_str(), path.c_str(), MOVEFILE_WRITE_THROUGH) == 0) {
+    MoveFileExW(aside.c_str(), path.c_str(), MOVEFILE_WRITE_THROUGH);
+    return false;
+  }
+  DeleteFileW(aside.c_str());
+  return true;
+}
+
 }  // namespace
 
 bool WriteFileDurably(const std::filesystem::path& path, std::string_view bytes) {
@@ -56,8 +75,9 @@ bool WriteFileDurably(const std::filesystem::path& path, std::string_view bytes)
   }
   ok = ok && FlushFileBuffers(file.get()) != 0;
   ok = file.Close() && ok;
-  if (ok && MoveFileExW(temporary.c_str(), path.wstring().c_str(),
-                        MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0)
+  if (ok && (MoveFileExW(temporary.c_str(), path.wstring().c_str(),
+                         MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0 ||
+             ReplaceHeldFile(temporary, path.wstring())))
     return true;
   DeleteFileW(temporary.c_str());
   return false;

@@ -17,9 +17,12 @@ bool AllDigits(std::string_view text) {
 
 }  // namespace
 
-// "NAME.tmp-PID-N", as both platforms' WriteFileDurably name their temporary files.
+// "NAME.tmp-PID-N", as both platforms' WriteFileDurably name their temporary files, and
+// "NAME.old-PID-N", an old file Windows moved aside while a reader held it.
 bool IsWriteLeftover(std::string_view fileName) {
-  const std::size_t marker = fileName.rfind(".tmp-");
+  std::size_t marker = fileName.rfind(".tmp-");
+  if (marker == std::string_view::npos)
+    marker = fileName.rfind(".old-");
   if (marker == std::string_view::npos || marker == 0)
     return false;
   const std::string_view numbers = fileName.substr(marker + 5);

@@ -382,6 +382,8 @@ void ForecastStandIn::Impl::Answer(const httplib::Request& req, httplib::Respons
 }
 
 ForecastStandIn::ForecastStandIn(int port) : impl_(std::make_unique<Impl>()) {
+  // An answer's head and body go out at once, not 40 ms apart (the client's delayed ACK).
+  impl_->server.set_tcp_nodelay(true);
   impl_->server.Get("/v1/forecast", [this](const httplib::Request& req, httplib::Response& res) {
     impl_->Answer(req, res);
   });

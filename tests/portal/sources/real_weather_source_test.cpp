@@ -16,6 +16,7 @@
 #include "portal/page/gbk.h"
 #include "portal/page/record_pages.h"
 #include "portal/places/place_lookup.h"
+#include "portal/sources/place_key.h"
 #include "support/forecast_stand_in.h"
 #include "support/test_folder.h"
 
@@ -271,6 +272,12 @@ TEST_F(RealWeatherSourceTest, TheRecordChangesWithTheShownDay) {
   EXPECT_NE(midnight, evening);
   EXPECT_EQ(midnight->calendarLine, "2026年12月14日 星期一");
   EXPECT_NE(pages.Page(ToGbk("岳阳")), eveningPage);
+}
+
+TEST(PlaceKey, IsASafeFileName) {
+  EXPECT_EQ(PlaceKey("yueyang", 29.37, 113.13), "yueyang_29.370_113.130");
+  EXPECT_EQ(PlaceKey("../Ha Er/bin", -1.5, 0), "haerbin_-1.500_0.000");
+  EXPECT_EQ(PlaceKey(std::string(80, 'a'), NAN, INFINITY), std::string(40, 'a') + "_0.000_0.000");
 }
 
 }  // namespace

@@ -59,14 +59,16 @@ TEST(DurableFile, AReaderHoldingTheFileNeitherBlocksAReplacementNorSeesHalfOfIt)
   const std::filesystem::path& folder = root.path();
   const std::filesystem::path path = folder / "beijing_39.900_116.400.json";
   ASSERT_TRUE(WriteFileDurably(path, "the old forecast"));
-  SharedReader reader(path);
-  ASSERT_TRUE(reader.IsOpen());
-  EXPECT_TRUE(WriteFileDurably(path, "the new forecast"));
-  EXPECT_EQ(reader.ReadAll(1024), "the old forecast");
-  EXPECT_EQ(ReadFileShared(path, 1024), "the new forecast");
+  {
+    SharedReader reader(path);
+    ASSERT_TRUE(reader.IsOpen());
+    EXPECT_TRUE(WriteFileDurably(path, "the new forecast"));
+    EXPECT_EQ(reader.ReadAll(1024), "the old forecast");
+    EXPECT_EQ(ReadFileShared(path, 1024), "the new forecast");
+  }
   EXPECT_FALSE(ReadFileShared(path, 10));  // longer than the limit
   EXPECT_FALSE(ReadFileShared(folder / "missing.json", 1024));
-  EXPECT_EQ(Entries(folder), 1u);
+  EXPECT_EQ(Entries(folder), 1u);  // the old file went with its last reader
 }
 
 TEST(DurableFile, KnowsItsOwnLeftoversByName) {
@@ -77,6 +79,7 @@ TEST(DurableFile, KnowsItsOwnLeftoversByName) {
   const Row rows[] = {
       {"beijing_39.900_116.400.json.tmp-4242-0", true},
       {"pacing.txt.tmp-1-17", true},
+      {"beijing_39.900_116.400.json.old-4242-3", true},
       {"beijing_39.900_116.400.json", false},
       {".tmp-1-2", false},
       {"notes.tmp-abc-1", false},

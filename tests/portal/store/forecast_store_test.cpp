@@ -221,8 +221,10 @@ TEST_F(ForecastStoreTest, ASavedPacingThatIsGarbageIsIgnored) {
   for (const std::string& text : garbage) {
     std::filesystem::create_directories(folder_);
     std::ofstream(folder_ / "pacing.txt", std::ios::binary) << text;
-    ForecastStore store(provider_, Options());
-    EXPECT_TRUE(store.ForPage(Place(1), {}).own) << text;
+    {
+      ForecastStore store(provider_, Options());
+      EXPECT_TRUE(store.ForPage(Place(1), {}).own) << text;
+    }
     std::filesystem::remove_all(folder_);
   }
 }
@@ -237,6 +239,38 @@ TEST_F(ForecastStoreTest, MemoryHoldsTheRecentPlacesAndTheDiskTheRest) {
   // The first place comes back from the disk, as it was, without a request.
   EXPECT_EQ(Label(store.ForPage(Place(0), {})), "0.000000#1");
   EXPECT_EQ(store.RequestsSent(), 20);
+}
+
+// A file of the cache folder that is not a whole entry counts as none: the place is fetched.
+TEST_F(ForecastStoreTest, ReadsItsOwnFilesAndTakesAnythingElseForNone) {
+  const std::string now = std::to_string(clocks_.wallSeconds.load());
+  struct Row {
+    const char* rule;
+    std::string contents;
+    bool kept;
+  };
+  const Row rows[] = {
+      {"an entry", "qingchuang-forecast 2 " + now + " full\n1.000000#7", true},
+      {"an entry of the first version", "qingchuang-forecast 1 " + now + "\n1.000000#7", true},
+      {"empty", "", false},
+      {"no first line", "1.000000#7", false},
+      {"a bad time", "qingchuang-forecast 2 soon full\n1.000000#7", false},
+      {"an unknown detail", "qingchuang-forecast 2 " + now + " some\n1.000000#7", false},
+      {"not the provider's answer", "qingchuang-forecast 2 " + now + " full\n{\"a\":1}", false},
+      {"cut in its first line", "qingchuang-forecast 2 17", false},
+  };
+  for (const Row& row : rows) {
+    std::filesystem::create_directories(folder_);
+    std::ofstream(folder_ / "place1_1.000_100.000.json", std::ios::binary) << row.contents;
+    {
+      ForecastStore store(provider_, Options());
+      const std::string label = Label(store.ForPage(Place(1), {}));
+      EXPECT_EQ(label == "1.000000#7", row.kept) << row.rule << ": " << label;
+      EXPECT_TRUE(label.starts_with("1.000000#")) << row.rule;
+      EXPECT_EQ(store.RequestsSent(), row.kept ? 0 : 1) << row.rule;
+    }
+    std::filesystem::remove_all(folder_);
+  }
 }
 
 TEST_F(ForecastStoreTest, AtStartCrashLeftoversAndPlacesNoLongerKnownAreRemoved) {
