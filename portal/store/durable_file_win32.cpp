@@ -42,6 +42,10 @@ HANDLE HandleOf(std::intptr_t handle) {
 // is deleted, which Windows completes when the reader closes it. False, with the old file back
 // under its name, when a step fails.
 bool ReplaceHeldFile(const std::wstring& temporary, const std::wstring& path) {
+  // Only a file is moved aside: anything else in the way stays, and the write fails.
+  const DWORD attributes = GetFileAttributesW(path.c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
+    return false;
   static std::atomic<unsigned> counter{0};
   const std::wstring aside = path + L".old-" + std::to_wstring(GetCurrentProcessId()) + L"-" +
                              std::to_wstring(counter.fetch_add(1));

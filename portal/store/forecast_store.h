@@ -74,8 +74,8 @@ class ForecastStore {
   ForecastStore& operator=(const ForecastStore&) = delete;
 
   // The forecasts for a place's page. Starts the fetches the data's age calls for (the place
-  // first, then its neighbours with fewer variables) and waits for them only when the place has
-  // no data at all. Thread-safe.
+  // alone, ahead of any neighbours in the queue; its neighbours together, with fewer variables)
+  // and waits for them only when the place has no data at all. Thread-safe.
   PageForecasts ForPage(const StoredPlace& place, std::span<const StoredPlace> neighbours);
 
   // Requests sent to the service so far, and forecasts held in memory: for the tests and the log.
