@@ -92,14 +92,6 @@ TEST_F(WindowsPortal, GivesTheLinuxPortalsPagesAndTheSameWindow) {
     EXPECT_EQ(fromWindows.status, fromLinux.status) << place;
     EXPECT_TRUE(fromWindows.body == fromLinux.body) << place;
   }
-  // What it fetched is on the disk, each entry whole, nothing half-written beside.
-  const auto entries =
-      std::distance(std::filesystem::directory_iterator(root_ / u8"晴窗" / "cache"), {});
-  EXPECT_GE(entries, 6);
-  for (const auto& entry : std::filesystem::directory_iterator(root_ / u8"晴窗" / "cache"))
-    EXPECT_TRUE(entry.path().extension() == ".json" || entry.path().filename() == "pacing.txt")
-        << entry.path();
-
   // The start-up query and a search, in the real Win32 window, through either portal.
   const std::vector<std::string> actions = {"type=北京", "key=enter"};
   ProbeRunner throughLinux;
@@ -115,6 +107,14 @@ TEST_F(WindowsPortal, GivesTheLinuxPortalsPagesAndTheSameWindow) {
 
   windows->Close();
   EXPECT_EQ(windows->WaitForExit(20s), 0) << windows->Output();
+  // Once it has stopped, what it fetched is on the disk, each entry whole, nothing half-written
+  // beside (the files are written after the answers).
+  const auto entries =
+      std::distance(std::filesystem::directory_iterator(root_ / u8"晴窗" / "cache"), {});
+  EXPECT_GE(entries, 6);
+  for (const auto& entry : std::filesystem::directory_iterator(root_ / u8"晴窗" / "cache"))
+    EXPECT_TRUE(entry.path().extension() == ".json" || entry.path().filename() == "pacing.txt")
+        << entry.path();
 }
 
 TEST_F(WindowsPortal, WhenTheServiceFailsServesTheLastGoodPageInTime) {
@@ -160,10 +160,11 @@ TEST_F(WindowsPortal, WhenTheServiceFailsServesTheLastGoodPageInTime) {
     auto windows = StartWindowsPortal(port, apiBase, folder);
     ASSERT_TRUE(windows->WaitUntilServing(port, kStartTime)) << row.rule << windows->Output();
 
-    // The portal gives the service 6 s; Wine's client and the answer get a little more.
+    // Kept data, however old, is answered at once while the service is asked behind it (the
+    // program waits 5 s; Wine's client adds a little).
     const Clock::time_point start = Clock::now();
     const Page stale = Fetch(port, "岳阳");
-    EXPECT_LT(Clock::now() - start, 9s) << row.rule;
+    EXPECT_LT(Clock::now() - start, 3s) << row.rule;
     EXPECT_EQ(stale.status, 200) << row.rule;
     EXPECT_TRUE(stale.body == *good) << row.rule;
     // Then the service is left alone for a while, and the page comes at once.
