@@ -170,7 +170,7 @@ void ForecastStore::Claim(std::vector<const StoredPlace*> places, Detail detail,
   } else {
     jobs_.push_back(std::move(job));
   }
-  queued_.notify_one();
+  queued_.notify_all();
 }
 
 PageForecasts ForecastStore::ForPage(const StoredPlace& place,
@@ -232,18 +232,31 @@ PageForecasts ForecastStore::ForPage(const StoredPlace& place,
   return forecasts;
 }
 
+// Own places are queued ahead of neighbours, and neighbours never take the last thread: a slow
+// service answering neighbours cannot hold up the place a person asked for.
 void ForecastStore::Work() {
   for (;;) {
     Job job;
     {
       std::unique_lock lock(mutex_);
-      queued_.wait(lock, [&] { return stopping_ || !jobs_.empty(); });
+      auto runnable = [&] {
+        return !jobs_.empty() && (jobs_.front().priority == CallPriority::Own ||
+                                  neighboursRunning_ < kFetchThreads - 1);
+      };
+      queued_.wait(lock, [&] { return stopping_ || runnable(); });
       if (stopping_)
         return;
       job = std::move(jobs_.front());
       jobs_.pop_front();
+      if (job.priority == CallPriority::Neighbour)
+        ++neighboursRunning_;
     }
     Run(job);
+    if (job.priority == CallPriority::Neighbour) {
+      std::lock_guard lock(mutex_);
+      --neighboursRunning_;
+    }
+    queued_.notify_all();
   }
 }
 

@@ -123,6 +123,7 @@ class ForecastStore {
   FetchPacing pacing_;
   std::uint64_t pacingSequence_ = 0;
   int requestsSent_ = 0;
+  int neighboursRunning_ = 0;
   bool stopping_ = false;
   // Orders the writes, so that a newer file is never replaced by an older one; no page waits for
   // it. It guards the two members below.

@@ -57,11 +57,11 @@ class FakeProvider final : public ForecastProvider {
     std::lock_guard lock(mutex_);
     failing_ = failing;
   }
-  // Waits until at least `count` requests have arrived; false after 10 s.
-  bool AwaitAsked(std::size_t count) {
+  // Waits until at least `count` requests have arrived; false after `patience`.
+  bool AwaitAsked(std::size_t count,
+                  std::chrono::milliseconds patience = std::chrono::seconds(10)) {
     std::unique_lock lock(mutex_);
-    return changed_.wait_for(lock, std::chrono::seconds(10),
-                             [&] { return asked_.size() >= count; });
+    return changed_.wait_for(lock, patience, [&] { return asked_.size() >= count; });
   }
   std::vector<Asked> AskedSoFar() const {
     std::lock_guard lock(mutex_);

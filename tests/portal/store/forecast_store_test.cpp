@@ -181,6 +181,23 @@ TEST_F(ForecastStoreTest, NeighboursNeverKeepAPersonsOwnPlaceFromBeingFetched) {
   EXPECT_TRUE(store.ForPage(Place(3), Places(130, 5)).own);
 }
 
+TEST_F(ForecastStoreTest, NeighboursHeldByAHungServiceLeaveAThreadForAPersonsPlace) {
+  ForecastStore store(provider_, Options());
+  for (int i = 1; i <= 3; ++i)
+    ASSERT_TRUE(store.ForPage(Place(i), {}).own);
+  provider_.Hold(true);
+  // Three pages with data, each sending its neighbours' request; the service keeps them all.
+  for (int i = 1; i <= 3; ++i)
+    EXPECT_TRUE(store.ForPage(Place(i), Places(10 * i, 5)).own);
+  ASSERT_TRUE(provider_.AwaitAsked(3 + 2));
+  EXPECT_FALSE(provider_.AwaitAsked(3 + 3, 300ms));  // the third waits for a thread
+  auto fresh = std::async(std::launch::async, [&] { return store.ForPage(Place(4), {}); });
+  ASSERT_TRUE(provider_.AwaitAsked(3 + 2 + 1));
+  EXPECT_EQ(provider_.AskedSoFar().back().detail, Detail::Full);
+  provider_.Hold(false);
+  EXPECT_TRUE(fresh.get().own);
+}
+
 TEST_F(ForecastStoreTest, BackOffRunsOnTheMonotonicClockAndSurvivesARestart) {
   provider_.Fail(true);
   {
