@@ -4,11 +4,11 @@
 #include <cstdint>
 #include <string_view>
 
-#include "portal/mapping/place_weather.h"
 #include "portal/openmeteo/forecast_json.h"
-#include "portal/openmeteo/place_record.h"
 #include "portal/page/city_page.h"
 #include "portal/places/place_table.h"
+#include "portal/sources/place_record.h"
+#include "portal/sources/weather_at.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size == 0)
@@ -20,13 +20,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (!answers)
     return 0;
   const qc::portal::places::Place& place = qc::portal::places::Places().front();
-  // The moment of the corpus's answers, so that a finding replays the same whatever the date.
-  constexpr qc::portal::mapping::CivilTime kNow{{2026, 12, 13}, 7, 30};
-  for (const qc::portal::openmeteo::PlaceAnswer& answer : *answers) {
-    auto weather = qc::portal::mapping::MapPlaceWeather(answer.series, kNow);
+  for (const qc::portal::store::ProviderAnswer& answer : *answers) {
+    const qc::portal::mapping::CivilTime shown{.date = {2026, 12, 13}, .hour = 9, .minute = 0};
+    auto weather = qc::portal::WeatherAt(answer.series, shown);
     if (!weather)
       continue;
-    auto record = qc::portal::openmeteo::PlaceRecord(place, *weather, {}, "2026-12-13");
+    auto record = qc::portal::PlaceRecord(place, *weather, {}, shown.date, " 数据来源 Open-Meteo");
     if (record)
       qc::portal::BuildCityPage(*record);  // throws on a text outside GBK: a finding
   }

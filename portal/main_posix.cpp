@@ -20,9 +20,11 @@
 #include <vector>
 
 #include "portal/command_line.h"
-#include "portal/openmeteo/open_meteo_source.h"
+#include "portal/openmeteo/forecast_request.h"
+#include "portal/page/record_pages.h"
 #include "portal/server/listen_fds.h"
 #include "portal/server/portal_server.h"
+#include "portal/sources/open_meteo_source.h"
 
 namespace {
 
@@ -49,10 +51,9 @@ int main(int argc, char** argv) {
     return parsed.outcome == qc::portal::CommandLineOutcome::Help ? 0 : 2;
   }
   const qc::portal::CommandLine& command = parsed.options;
-  qc::portal::openmeteo::SourceOptions real;
-  if (command.apiBase)
-    real.apiBase = *command.apiBase;
-  real.cacheFolder =
+  const std::string apiBase =
+      command.apiBase ? *command.apiBase : std::string(qc::portal::openmeteo::kDefaultApiBase);
+  const std::filesystem::path cacheFolder =
       command.cacheFolder ? std::filesystem::path(*command.cacheFolder) : DefaultCacheFolder();
   const bool quiet = command.quiet;
   const char* logPath = command.logPath ? command.logPath->c_str() : nullptr;
@@ -92,11 +93,16 @@ int main(int argc, char** argv) {
     qc::portal::PortalOptions options{.port = command.port, .observer = print};
     if (std::optional<int> passed = qc::portal::PassedListeningSocket())
       options.listenFd = *passed;
-    std::unique_ptr<qc::portal::openmeteo::OpenMeteoSource> weather;
+    std::unique_ptr<qc::portal::CitySource> weather;
+    std::unique_ptr<qc::portal::RecordPages> pages;
     if (command.source == qc::portal::SourceKind::OpenMeteo) {
-      weather = std::make_unique<qc::portal::openmeteo::OpenMeteoSource>(real);
+      weather = qc::portal::MakeOpenMeteoSource(apiBase, cacheFolder);
+      pages = std::make_unique<qc::portal::RecordPages>(*weather);
       options.faults = false;
-      options.pages = [&weather](const std::string& gbkCity) { return weather->Page(gbkCity); };
+      options.pages = [&pages](const std::string& gbkCity) -> std::optional<std::string> {
+        std::shared_ptr<const std::string> page = pages->Page(gbkCity);
+        return page ? std::optional<std::string>(*page) : std::nullopt;
+      };
     }
     qc::portal::PortalServer server(std::move(options));
     server.SetIconFault(iconFault);

@@ -22,8 +22,10 @@
 #include <vector>
 
 #include "portal/command_line.h"
-#include "portal/openmeteo/open_meteo_source.h"
+#include "portal/openmeteo/forecast_request.h"
+#include "portal/page/record_pages.h"
 #include "portal/server/portal_server.h"
+#include "portal/sources/open_meteo_source.h"
 
 namespace {
 
@@ -129,11 +131,11 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
       return 0;
   }
 
-  qc::portal::openmeteo::SourceOptions real;
-  if (command.apiBase)
-    real.apiBase = *command.apiBase;
-  real.cacheFolder = command.cacheFolder ? std::filesystem::path(Widen(*command.cacheFolder))
-                                         : DefaultCacheFolder();
+  const std::string apiBase =
+      command.apiBase ? *command.apiBase : std::string(qc::portal::openmeteo::kDefaultApiBase);
+  const std::filesystem::path cacheFolder = command.cacheFolder
+                                                ? std::filesystem::path(Widen(*command.cacheFolder))
+                                                : DefaultCacheFolder();
 
   if (CreateStopWindow(instance) == nullptr)
     return 1;
@@ -159,11 +161,16 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
   int exitCode = 0;
   try {
     qc::portal::PortalOptions options{.port = command.port, .observer = print};
-    std::unique_ptr<qc::portal::openmeteo::OpenMeteoSource> weather;
+    std::unique_ptr<qc::portal::CitySource> weather;
+    std::unique_ptr<qc::portal::RecordPages> pages;
     if (command.source == qc::portal::SourceKind::OpenMeteo) {
-      weather = std::make_unique<qc::portal::openmeteo::OpenMeteoSource>(real);
+      weather = qc::portal::MakeOpenMeteoSource(apiBase, cacheFolder);
+      pages = std::make_unique<qc::portal::RecordPages>(*weather);
       options.faults = false;
-      options.pages = [&weather](const std::string& gbkCity) { return weather->Page(gbkCity); };
+      options.pages = [&pages](const std::string& gbkCity) -> std::optional<std::string> {
+        std::shared_ptr<const std::string> page = pages->Page(gbkCity);
+        return page ? std::optional<std::string>(*page) : std::nullopt;
+      };
     }
     std::unique_ptr<qc::portal::PortalServer> server;
     try {

@@ -96,8 +96,12 @@ CivilDate DateOfDayNumber(std::int64_t dayNumber) {
   return CivilDate{year, month, day};
 }
 
+std::int64_t HourNumber(const CivilTime& time) {
+  return DayNumber(time.date) * 24 + time.hour;
+}
+
 std::int64_t MinuteNumber(const CivilTime& time) {
-  return (DayNumber(time.date) * 24 + time.hour) * 60 + time.minute;
+  return HourNumber(time) * 60 + time.minute;
 }
 
 int Weekday(const CivilDate& date) {

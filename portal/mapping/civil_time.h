@@ -37,7 +37,9 @@ std::string DateText(const CivilDate& date);
 // Days since 1970-01-01 (negative before), and back.
 std::int64_t DayNumber(const CivilDate& date);
 CivilDate DateOfDayNumber(std::int64_t dayNumber);
-// Minutes since 1970-01-01 00:00, for telling how far apart two times are.
+// Hours and minutes since 1970-01-01 00:00: one number for an hour shown, and for telling how far
+// apart two times are.
+std::int64_t HourNumber(const CivilTime& time);
 std::int64_t MinuteNumber(const CivilTime& time);
 
 // 0 for Monday .. 6 for Sunday.

@@ -8,13 +8,16 @@
 #include <optional>
 #include <string>
 
+#include "portal/store/store_limits.h"
+
 namespace qc::portal::openmeteo {
 
 struct FetchLimits {
-  std::chrono::milliseconds total{6000};    // the whole transfer, connection included
-  std::chrono::milliseconds connect{3000};  // reaching the server
-  std::size_t maxBytes = 4 * 1024 * 1024;   // a longer body is a failure
-  std::string userAgent;
+  std::chrono::milliseconds total =
+      store::kTransferLimit;  // the whole transfer, connection included
+  std::chrono::milliseconds connect = store::kConnectLimit;  // reaching the server
+  std::size_t maxBytes = store::kMaxAnswerBytes;             // a longer body is a failure
+  std::string userAgent = "qingchuang-portal/1.0 (desktop weather program)";
 };
 
 struct FetchResult {

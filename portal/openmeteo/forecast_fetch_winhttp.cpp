@@ -2,7 +2,10 @@
 // system's certificate store and TLS do the checking and nothing of OpenSSL is shipped. WinHTTP
 // has no time limit for a whole transfer, so the limit is kept through the time-outs of each
 // step: every wait may take at most the time that is left. Redirects are not followed, as the
-// libcurl version does not follow them either.
+// libcurl version does not follow them either. The proxy is the user's, as the program's WinINet
+// finds it: Windows 8.1 and later work it out themselves (the automatic proxy); on Windows 7 the
+// user's Internet settings are read and followed (a proxy script, auto-detection or a named
+// proxy).
 #include <windows.h>
 #include <winhttp.h>
 
@@ -97,6 +100,65 @@ std::optional<std::chrono::seconds> RetryAfter(HINTERNET request) {
   return std::chrono::seconds(seconds);
 }
 
+// The session: with the system's automatic proxy where Windows has it (8.1 and later), else
+// without a proxy of its own, for UseInternetSettingsProxy to set per request.
+std::pair<HINTERNET, bool> OpenSession(const std::wstring& agent) {
+  if (HINTERNET automatic = WinHttpOpen(agent.c_str(), WINHTTP_ACCESS_TYPE_AUTOMATIC_PROXY,
+                                        WINHTTP_NO_PROXY_NAME, WINHTTP_NO_PROXY_BYPASS, 0))
+    return {automatic, true};
+  return {WinHttpOpen(agent.c_str(), WINHTTP_ACCESS_TYPE_NO_PROXY, WINHTTP_NO_PROXY_NAME,
+                      WINHTTP_NO_PROXY_BYPASS, 0),
+          false};
+}
+
+// The strings WinHTTP hands out are the caller's to free.
+class GlobalText {
+ public:
+  explicit GlobalText(LPWSTR text) : text_(text) {}
+  ~GlobalText() {
+    if (text_ != nullptr)
+      GlobalFree(text_);
+  }
+  GlobalText(const GlobalText&) = delete;
+  GlobalText& operator=(const GlobalText&) = delete;
+  LPWSTR get() const { return text_; }
+
+ private:
+  LPWSTR text_;
+};
+
+// The user's Internet settings, as Windows 7 keeps them for WinINet: a proxy script (given or
+// auto-detected) decides per address; a named proxy serves every address but those bypassed.
+// Without settings, or when the script finds nothing, the request goes direct.
+void UseInternetSettingsProxy(HINTERNET session, HINTERNET request, const std::wstring& url) {
+  WINHTTP_CURRENT_USER_IE_PROXY_CONFIG settings{};
+  if (!WinHttpGetIEProxyConfigForCurrentUser(&settings))
+    return;
+  const GlobalText script(settings.lpszAutoConfigUrl);
+  const GlobalText proxy(settings.lpszProxy);
+  const GlobalText bypass(settings.lpszProxyBypass);
+  if (settings.fAutoDetect || script.get() != nullptr) {
+    WINHTTP_AUTOPROXY_OPTIONS options{};
+    options.dwFlags = (settings.fAutoDetect ? WINHTTP_AUTOPROXY_AUTO_DETECT : 0) |
+                      (script.get() != nullptr ? WINHTTP_AUTOPROXY_CONFIG_URL : 0);
+    options.dwAutoDetectFlags =
+        settings.fAutoDetect ? WINHTTP_AUTO_DETECT_TYPE_DHCP | WINHTTP_AUTO_DETECT_TYPE_DNS_A : 0;
+    options.lpszAutoConfigUrl = script.get();
+    options.fAutoLogonIfChallenged = TRUE;
+    WINHTTP_PROXY_INFO found{};
+    if (WinHttpGetProxyForUrl(session, url.c_str(), &options, &found)) {
+      const GlobalText foundProxy(found.lpszProxy);
+      const GlobalText foundBypass(found.lpszProxyBypass);
+      WinHttpSetOption(request, WINHTTP_OPTION_PROXY, &found, sizeof found);
+      return;
+    }
+  }
+  if (proxy.get() != nullptr) {
+    WINHTTP_PROXY_INFO named{WINHTTP_ACCESS_TYPE_NAMED_PROXY, proxy.get(), bypass.get()};
+    WinHttpSetOption(request, WINHTTP_OPTION_PROXY, &named, sizeof named);
+  }
+}
+
 void RequireModernTls(HINTERNET session) {
   DWORD protocols = WINHTTP_FLAG_SECURE_PROTOCOL_TLS1_2 | WINHTTP_FLAG_SECURE_PROTOCOL_TLS1_3;
   // A system that does not know TLS 1.3 refuses the whole set; TLS 1.2 alone then.
@@ -127,11 +189,13 @@ FetchResult FetchUrl(const std::string& url, const FetchLimits& limits) {
   if (target.empty())
     target = L"/";
 
-  WinHttpHandle session(WinHttpOpen(Widen(limits.userAgent).c_str(),
-                                    WINHTTP_ACCESS_TYPE_DEFAULT_PROXY, WINHTTP_NO_PROXY_NAME,
-                                    WINHTTP_NO_PROXY_BYPASS, 0));
+  const auto [opened, automaticProxy] = OpenSession(Widen(limits.userAgent));
+  WinHttpHandle session(opened);
   if (!session)
     return result;
+  // A proxy script is fetched with the session's limits: it may not hold the request for ever.
+  const int left = static_cast<int>(MillisecondsLeft(deadline));
+  WinHttpSetTimeouts(session.get(), left, left, left, left);
   RequireModernTls(session.get());
   WinHttpHandle connection(WinHttpConnect(session.get(), host.c_str(), parts.nPort, 0));
   if (!connection)
@@ -144,6 +208,8 @@ FetchResult FetchUrl(const std::string& url, const FetchLimits& limits) {
                          parts.nScheme == INTERNET_SCHEME_HTTPS ? WINHTTP_FLAG_SECURE : 0));
   if (!request)
     return result;
+  if (!automaticProxy)
+    UseInternetSettingsProxy(session.get(), request.get(), wideUrl);
   DWORD features = WINHTTP_DISABLE_REDIRECTS | WINHTTP_DISABLE_COOKIES;
   WinHttpSetOption(request.get(), WINHTTP_OPTION_DISABLE_FEATURE, &features, sizeof features);
 

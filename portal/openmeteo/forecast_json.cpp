@@ -4,6 +4,8 @@
 #include <limits>
 #include <nlohmann/json.hpp>
 
+#include "portal/store/store_limits.h"
+
 namespace qc::portal::openmeteo {
 namespace {
 
@@ -86,9 +88,9 @@ const json& Field(const json& object, const char* name) {
   return member != nullptr ? *member : kNull;
 }
 
-// Entry i of the array `name` in `block`; null (missing) when the array is absent, shorter or of
+// Element i of the array `name` in `block`; null (missing) when the array is absent, shorter or of
 // another kind.
-const json& Entry(const json& block, const char* name, std::size_t i) {
+const json& ElementAt(const json& block, const char* name, std::size_t i) {
   static const json kNull;
   const json* array = Member(block, name);
   if (array == nullptr || !array->is_array() || i >= array->size())
@@ -134,36 +136,36 @@ std::optional<ForecastSeries> SeriesOf(const json& place) {
   for (std::size_t i = 0; i < series.hourTimes.size(); ++i) {
     const json& h = *hourly;
     series.hours.push_back(HourValues{
-        .weatherCode = Code(Entry(h, "weather_code", i)),
-        .temperature = Number(Entry(h, "temperature_2m", i)),
-        .apparentTemperature = Number(Entry(h, "apparent_temperature", i)),
-        .humidity = Number(Entry(h, "relative_humidity_2m", i)),
-        .precipitation = Number(Entry(h, "precipitation", i)),
-        .rain = Number(Entry(h, "rain", i)),
-        .showers = Number(Entry(h, "showers", i)),
-        .snowfall = Number(Entry(h, "snowfall", i)),
-        .cloudCover = Number(Entry(h, "cloud_cover", i)),
-        .windSpeed = Number(Entry(h, "wind_speed_10m", i)),
-        .windDirection = Number(Entry(h, "wind_direction_10m", i)),
-        .uvIndex = Number(Entry(h, "uv_index", i)),
-        .visibility = Number(Entry(h, "visibility", i)),
-        .precipitationProbability = Number(Entry(h, "precipitation_probability", i)),
+        .weatherCode = Code(ElementAt(h, "weather_code", i)),
+        .temperature = Number(ElementAt(h, "temperature_2m", i)),
+        .apparentTemperature = Number(ElementAt(h, "apparent_temperature", i)),
+        .humidity = Number(ElementAt(h, "relative_humidity_2m", i)),
+        .precipitation = Number(ElementAt(h, "precipitation", i)),
+        .rain = Number(ElementAt(h, "rain", i)),
+        .showers = Number(ElementAt(h, "showers", i)),
+        .snowfall = Number(ElementAt(h, "snowfall", i)),
+        .cloudCover = Number(ElementAt(h, "cloud_cover", i)),
+        .windSpeed = Number(ElementAt(h, "wind_speed_10m", i)),
+        .windDirection = Number(ElementAt(h, "wind_direction_10m", i)),
+        .uvIndex = Number(ElementAt(h, "uv_index", i)),
+        .visibility = Number(ElementAt(h, "visibility", i)),
+        .precipitationProbability = Number(ElementAt(h, "precipitation_probability", i)),
     });
   }
   for (std::size_t i = 0; i < dayTimes->size(); ++i) {
     const json& d = *daily;
     series.days.push_back(DayValues{
         .date = (*dayTimes)[i],
-        .sunrise = ShortText(Entry(d, "sunrise", i)),
-        .sunset = ShortText(Entry(d, "sunset", i)),
-        .weatherCode = Code(Entry(d, "weather_code", i)),
-        .temperatureMax = Number(Entry(d, "temperature_2m_max", i)),
-        .temperatureMin = Number(Entry(d, "temperature_2m_min", i)),
-        .uvIndexMax = Number(Entry(d, "uv_index_max", i)),
-        .precipitationSum = Number(Entry(d, "precipitation_sum", i)),
-        .snowfallSum = Number(Entry(d, "snowfall_sum", i)),
-        .precipitationProbabilityMax = Number(Entry(d, "precipitation_probability_max", i)),
-        .daylightDuration = Number(Entry(d, "daylight_duration", i)),
+        .sunrise = ShortText(ElementAt(d, "sunrise", i)),
+        .sunset = ShortText(ElementAt(d, "sunset", i)),
+        .weatherCode = Code(ElementAt(d, "weather_code", i)),
+        .temperatureMax = Number(ElementAt(d, "temperature_2m_max", i)),
+        .temperatureMin = Number(ElementAt(d, "temperature_2m_min", i)),
+        .uvIndexMax = Number(ElementAt(d, "uv_index_max", i)),
+        .precipitationSum = Number(ElementAt(d, "precipitation_sum", i)),
+        .snowfallSum = Number(ElementAt(d, "snowfall_sum", i)),
+        .precipitationProbabilityMax = Number(ElementAt(d, "precipitation_probability_max", i)),
+        .daylightDuration = Number(ElementAt(d, "daylight_duration", i)),
     });
   }
   if (const json* current = Member(place, "current"); current != nullptr && current->is_object()) {
@@ -182,7 +184,7 @@ std::optional<ForecastSeries> SeriesOf(const json& place) {
 }
 
 std::optional<json> Parse(std::string_view body) {
-  if (body.size() > kMaxForecastBody || !NestingWithin(body, kMaxDepth))
+  if (body.size() > store::kMaxAnswerBytes || !NestingWithin(body, kMaxDepth))
     return std::nullopt;
   json parsed = json::parse(body, nullptr, /*allow_exceptions=*/false);
   if (parsed.is_discarded())
@@ -192,8 +194,8 @@ std::optional<json> Parse(std::string_view body) {
 
 }  // namespace
 
-std::optional<std::vector<PlaceAnswer>> ParseForecastBody(std::string_view body,
-                                                          std::size_t placeCount) {
+std::optional<std::vector<store::ProviderAnswer>> ParseForecastBody(std::string_view body,
+                                                                    std::size_t placeCount) {
   std::optional<json> parsed = Parse(body);
   if (!parsed || placeCount == 0)
     return std::nullopt;
@@ -208,7 +210,7 @@ std::optional<std::vector<PlaceAnswer>> ParseForecastBody(std::string_view body,
   } else {
     return std::nullopt;
   }
-  std::vector<PlaceAnswer> answers;
+  std::vector<store::ProviderAnswer> answers;
   for (const json* place : places) {
     std::optional<ForecastSeries> series = SeriesOf(*place);
     if (!series)

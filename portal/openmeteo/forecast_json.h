@@ -10,23 +10,17 @@
 #include <vector>
 
 #include "portal/mapping/forecast_series.h"
+#include "portal/store/forecast_provider.h"
 
 namespace qc::portal::openmeteo {
 
-// Bodies above this are refused unread: six places of six days come to about 150 KB.
-inline constexpr std::size_t kMaxForecastBody = 4 * 1024 * 1024;
-
-struct PlaceAnswer {
-  mapping::ForecastSeries series;
-  std::string json;  // this place's object alone, as the disk cache keeps it
-};
-
 // The answer to a request for `placeCount` places: one object for one place, an array of that
-// many objects, in the order asked, for several.
-std::optional<std::vector<PlaceAnswer>> ParseForecastBody(std::string_view body,
-                                                          std::size_t placeCount);
+// many objects, in the order asked, for several. Each answer's raw text is its place's object
+// alone. Bodies above store::kMaxAnswerBytes are refused unread.
+std::optional<std::vector<store::ProviderAnswer>> ParseForecastBody(std::string_view body,
+                                                                    std::size_t placeCount);
 
-// One place's object, as PlaceAnswer::json holds it.
+// One place's object, as ProviderAnswer::raw holds it.
 std::optional<mapping::ForecastSeries> ParsePlaceForecast(std::string_view json);
 
 }  // namespace qc::portal::openmeteo

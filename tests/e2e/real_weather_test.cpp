@@ -7,11 +7,13 @@
 
 #include "e2e/probe_runner.h"
 #include "portal/mapping/beijing_clock.h"
-#include "portal/mapping/place_weather.h"
 #include "portal/openmeteo/forecast_json.h"
-#include "portal/openmeteo/open_meteo_source.h"
+#include "portal/openmeteo/forecast_request.h"
+#include "portal/page/record_pages.h"
 #include "portal/places/place_lookup.h"
 #include "portal/server/portal_server.h"
+#include "portal/sources/open_meteo_source.h"
+#include "portal/sources/weather_at.h"
 #include "support/forecast_stand_in.h"
 #include "support/test_folder.h"
 
@@ -23,14 +25,13 @@ using portal::places::Place;
 class RealWeather : public ::testing::Test {
  protected:
   RealWeather()
-      : source_([this] {
-          portal::openmeteo::SourceOptions options;
-          options.apiBase = standIn_.BaseUrl();
-          options.cacheFolder = FreshFolder("real-weather-cache");
-          return options;
-        }()),
+      : source_(portal::MakeOpenMeteoSource(standIn_.BaseUrl(), cache_.path())),
+        pages_(*source_),
         portal_(portal::PortalOptions{
-            .pages = [this](const std::string& city) { return source_.Page(city); },
+            .pages = [this](const std::string& city) -> std::optional<std::string> {
+              const auto page = pages_.Page(city);
+              return page ? std::optional<std::string>(*page) : std::nullopt;
+            },
             .faults = false}) {}
 
   // What the mapping makes of the stand-in's answer for this place: what the window must show.
@@ -39,14 +40,15 @@ class RealWeather : public ::testing::Test {
                                                    portal::openmeteo::kForecastDays);
     auto answers = portal::openmeteo::ParseForecastBody(body, 1);
     EXPECT_TRUE(answers);
-    auto weather =
-        portal::mapping::MapPlaceWeather(answers->at(0).series, portal::mapping::BeijingNow());
+    auto weather = portal::WeatherAt(answers->at(0).series, portal::mapping::BeijingNow());
     EXPECT_TRUE(weather);
     return *weather;
   }
 
   ForecastStandIn standIn_;
-  portal::openmeteo::OpenMeteoSource source_;
+  TemporaryFolder cache_{"real-weather-cache"};
+  std::unique_ptr<portal::RealWeatherSource> source_;
+  portal::RecordPages pages_;
   portal::PortalServer portal_;
   ProbeRunner probe_;
 };

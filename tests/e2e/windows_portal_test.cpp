@@ -17,10 +17,12 @@
 
 #include "e2e/probe_runner.h"
 #include "e2e/windows_portal_process.h"
-#include "portal/openmeteo/forecast_cache.h"
-#include "portal/openmeteo/open_meteo_source.h"
 #include "portal/page/gbk.h"
+#include "portal/page/record_pages.h"
 #include "portal/server/portal_server.h"
+#include "portal/sources/open_meteo_source.h"
+#include "portal/store/durable_file.h"
+#include "portal/store/entry_file.h"
 #include "support/forecast_stand_in.h"
 #include "support/test_folder.h"
 
@@ -54,14 +56,13 @@ class WindowsPortal : public ::testing::Test {
  protected:
   WindowsPortal()
       : root_(FreshFolder("windows-portal")),
-        linuxSource_([this] {
-          portal::openmeteo::SourceOptions options;
-          options.apiBase = standIn_.BaseUrl();
-          options.cacheFolder = root_ / "linux-cache";
-          return options;
-        }()),
+        linuxSource_(portal::MakeOpenMeteoSource(standIn_.BaseUrl(), root_ / "linux-cache")),
+        linuxPages_(*linuxSource_),
         linuxPortal_(portal::PortalOptions{
-            .pages = [this](const std::string& city) { return linuxSource_.Page(city); },
+            .pages = [this](const std::string& city) -> std::optional<std::string> {
+              const auto page = linuxPages_.Page(city);
+              return page ? std::optional<std::string>(*page) : std::nullopt;
+            },
             .faults = false}) {}
 
   // The Windows portal on `port` with real weather from `apiBase`, kept in `cache`.
@@ -75,7 +76,8 @@ class WindowsPortal : public ::testing::Test {
 
   ForecastStandIn standIn_;
   std::filesystem::path root_;
-  portal::openmeteo::OpenMeteoSource linuxSource_;
+  std::unique_ptr<portal::RealWeatherSource> linuxSource_;
+  portal::RecordPages linuxPages_;
   portal::PortalServer linuxPortal_;
 };
 
@@ -90,13 +92,6 @@ TEST_F(WindowsPortal, GivesTheLinuxPortalsPagesAndTheSameWindow) {
     EXPECT_EQ(fromWindows.status, fromLinux.status) << place;
     EXPECT_TRUE(fromWindows.body == fromLinux.body) << place;
   }
-  // What it fetched is on the disk, each entry whole, nothing half-written beside.
-  const auto entries =
-      std::distance(std::filesystem::directory_iterator(root_ / u8"晴窗" / "cache"), {});
-  EXPECT_GE(entries, 6);
-  for (const auto& entry : std::filesystem::directory_iterator(root_ / u8"晴窗" / "cache"))
-    EXPECT_EQ(entry.path().extension(), ".json") << entry.path();
-
   // The start-up query and a search, in the real Win32 window, through either portal.
   const std::vector<std::string> actions = {"type=北京", "key=enter"};
   ProbeRunner throughLinux;
@@ -112,6 +107,14 @@ TEST_F(WindowsPortal, GivesTheLinuxPortalsPagesAndTheSameWindow) {
 
   windows->Close();
   EXPECT_EQ(windows->WaitForExit(20s), 0) << windows->Output();
+  // Once it has stopped, what it fetched is on the disk, each entry whole, nothing half-written
+  // beside (the files are written after the answers).
+  const auto entries =
+      std::distance(std::filesystem::directory_iterator(root_ / u8"晴窗" / "cache"), {});
+  EXPECT_GE(entries, 6);
+  for (const auto& entry : std::filesystem::directory_iterator(root_ / u8"晴窗" / "cache"))
+    EXPECT_TRUE(entry.path().extension() == ".json" || entry.path().filename() == "pacing.txt")
+        << entry.path();
 }
 
 TEST_F(WindowsPortal, WhenTheServiceFailsServesTheLastGoodPageInTime) {
@@ -119,20 +122,21 @@ TEST_F(WindowsPortal, WhenTheServiceFailsServesTheLastGoodPageInTime) {
   const std::filesystem::path seed = root_ / "seed";
   std::optional<std::string> good;
   {
-    portal::openmeteo::SourceOptions options;
-    options.apiBase = standIn_.BaseUrl();
-    options.cacheFolder = seed;
-    good = portal::openmeteo::OpenMeteoSource(options).Page(portal::ToGbk("岳阳"));
+    const auto source = portal::MakeOpenMeteoSource(standIn_.BaseUrl(), seed);
+    if (const auto page = portal::RecordPages(*source).Page(portal::ToGbk("岳阳")))
+      good = *page;
   }
   ASSERT_TRUE(good);
-  portal::openmeteo::ForecastCache cache(seed);
   for (const auto& entry : std::filesystem::directory_iterator(seed)) {
-    const std::string key = entry.path().stem().string();
-    const std::shared_ptr<const portal::openmeteo::CachedForecast> kept = cache.Get(key);
-    ASSERT_TRUE(kept) << key;
-    portal::openmeteo::CachedForecast older = *kept;
-    older.fetched -= std::chrono::hours(2);
-    cache.Put(key, std::move(older));
+    if (entry.path().extension() != ".json")
+      continue;
+    const std::optional<std::string> text = portal::store::ReadFileShared(entry.path(), 1 << 24);
+    ASSERT_TRUE(text) << entry.path();
+    const auto kept = portal::store::ReadEntryText(*text);
+    ASSERT_TRUE(kept) << entry.path();
+    ASSERT_TRUE(portal::store::WriteFileDurably(
+        entry.path(), portal::store::EntryFileText(kept->fetched - std::chrono::hours(2),
+                                                   kept->detail, kept->raw)));
   }
 
   struct Row {
@@ -156,10 +160,11 @@ TEST_F(WindowsPortal, WhenTheServiceFailsServesTheLastGoodPageInTime) {
     auto windows = StartWindowsPortal(port, apiBase, folder);
     ASSERT_TRUE(windows->WaitUntilServing(port, kStartTime)) << row.rule << windows->Output();
 
-    // The portal gives the service 6 s; Wine's client and the answer get a little more.
+    // Kept data, however old, is answered at once while the service is asked behind it (the
+    // program waits 5 s; Wine's client adds a little).
     const Clock::time_point start = Clock::now();
     const Page stale = Fetch(port, "岳阳");
-    EXPECT_LT(Clock::now() - start, 9s) << row.rule;
+    EXPECT_LT(Clock::now() - start, 3s) << row.rule;
     EXPECT_EQ(stale.status, 200) << row.rule;
     EXPECT_TRUE(stale.body == *good) << row.rule;
     // Then the service is left alone for a while, and the page comes at once.

@@ -63,7 +63,7 @@ TEST(SocketActivation, ThePortalServesTheSocketItIsPassed) {
   const ScrapedPage page = Scrape(reply->body);
   EXPECT_TRUE(page.accepted);
   EXPECT_EQ(Utf8(page.title), "\"北京(北京)\"");
-  EXPECT_EQ(standIn.Requests(), 1);
+  EXPECT_EQ(standIn.Requests(), 2);  // the place, then its neighbours
 }
 
 }  // namespace

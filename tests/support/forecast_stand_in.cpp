@@ -2,6 +2,7 @@
 
 #include <httplib.h>
 
+#include <algorithm>
 #include <cmath>
 #include <condition_variable>
 #include <cstdio>
@@ -358,18 +359,41 @@ void ForecastStandIn::Impl::Answer(const httplib::Request& req, httplib::Respons
   if (req.has_param("forecast_days"))
     days = std::clamp(std::atoi(req.get_param_value("forecast_days").c_str()), 1, 16);
   const bool nulls = current == StandInMode::Nulls;
+  // Only the variables asked for come back, as from the service: a reader that needs another
+  // finds it missing.
+  auto asked = [&](const json& place) {
+    json trimmed = place;
+    for (const char* block : {"hourly", "current", "daily"}) {
+      if (!req.has_param(block)) {
+        trimmed.erase(block);
+        continue;
+      }
+      const std::vector<std::string> names = Split(req.get_param_value(block), ',');
+      json kept = json::object();
+      for (const auto& [name, values] : place[block].items()) {
+        if (name == "time" || name == "interval" ||
+            std::find(names.begin(), names.end(), name) != names.end())
+          kept[name] = values;
+      }
+      trimmed[block] = kept;
+    }
+    return trimmed;
+  };
   json body;
   if (latitudes->size() == 1) {
-    body = PlaceObject((*latitudes)[0], (*longitudes)[0], date, time, days, nulls);
+    body = asked(PlaceObject((*latitudes)[0], (*longitudes)[0], date, time, days, nulls));
   } else {
     body = json::array();
     for (std::size_t i = 0; i < latitudes->size(); ++i)
-      body.push_back(PlaceObject((*latitudes)[i], (*longitudes)[i], date, time, days, nulls));
+      body.push_back(
+          asked(PlaceObject((*latitudes)[i], (*longitudes)[i], date, time, days, nulls)));
   }
   res.set_content(body.dump(), "application/json");
 }
 
 ForecastStandIn::ForecastStandIn(int port) : impl_(std::make_unique<Impl>()) {
+  // An answer's head and body go out at once, not 40 ms apart (the client's delayed ACK).
+  impl_->server.set_tcp_nodelay(true);
   impl_->server.Get("/v1/forecast", [this](const httplib::Request& req, httplib::Response& res) {
     impl_->Answer(req, res);
   });

@@ -20,6 +20,11 @@ std::filesystem::path FreshFolder(const std::string& prefix) {
   return folder;
 }
 
+TemporaryFolder::~TemporaryFolder() {
+  std::error_code ignored;
+  std::filesystem::remove_all(path_, ignored);
+}
+
 std::string Utf8Name(const std::filesystem::path& name) {
   const std::u8string utf8 = name.u8string();
   return std::string(utf8.begin(), utf8.end());

@@ -20,15 +20,15 @@ using Clock = std::chrono::steady_clock;
 FetchLimits Limits() {
   return {.total = 2000ms,
           .connect = 1000ms,
-          .maxBytes = 4 * 1024 * 1024,
+          .maxBytes = store::kMaxAnswerBytes,
           .userAgent = "qingchuang-portal/1.0 (test)"};
 }
 
 class ForecastFetch : public test::ForecastServiceTest {
  protected:
   std::string Url() const {
-    const Coordinates yueyang[] = {{29.37, 113.13}};
-    return ForecastUrl(BaseUrl(), yueyang);
+    const store::Coordinates yueyang[] = {{29.37, 113.13}};
+    return ForecastUrl(BaseUrl(), yueyang, store::Detail::Full);
   }
 };
 

@@ -1,5 +1,7 @@
 #include "portal/openmeteo/forecast_json.h"
 
+#include "portal/store/store_limits.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -20,7 +22,7 @@ std::string Place(std::string_view extra = "", std::string_view temperature = "8
 }
 
 TEST(ForecastJson, ReadsOnePlaceWithItsNullsAndShortArraysAsMissing) {
-  std::optional<std::vector<PlaceAnswer>> answers = ParseForecastBody(Place(), 1);
+  std::optional<std::vector<store::ProviderAnswer>> answers = ParseForecastBody(Place(), 1);
   ASSERT_TRUE(answers);
   ASSERT_EQ(answers->size(), 1u);
   const mapping::ForecastSeries& series = (*answers)[0].series;
@@ -37,14 +39,14 @@ TEST(ForecastJson, ReadsOnePlaceWithItsNullsAndShortArraysAsMissing) {
   EXPECT_EQ(series.days[0].sunrise, "2026-12-13T07:10");
   EXPECT_EQ(series.days[0].temperatureMax, 12.1);
   // What the disk cache keeps reads back the same.
-  std::optional<mapping::ForecastSeries> again = ParsePlaceForecast((*answers)[0].json);
+  std::optional<mapping::ForecastSeries> again = ParsePlaceForecast((*answers)[0].raw);
   ASSERT_TRUE(again);
   EXPECT_EQ(again->hours[0].temperature, 7.9);
 }
 
 TEST(ForecastJson, ReadsSeveralPlacesInTheOrderAsked) {
   const std::string body = "[" + Place("", "1.5") + "," + Place("", "2.5") + "]";
-  std::optional<std::vector<PlaceAnswer>> answers = ParseForecastBody(body, 2);
+  std::optional<std::vector<store::ProviderAnswer>> answers = ParseForecastBody(body, 2);
   ASSERT_TRUE(answers);
   EXPECT_EQ((*answers)[0].series.current.temperature, 1.5);
   EXPECT_EQ((*answers)[1].series.current.temperature, 2.5);
@@ -71,7 +73,7 @@ TEST(ForecastJson, RefusesWhatIsNotTheServicesAnswer) {
       {"empty times", R"({"hourly":{"time":[]},"daily":{"time":["2026-12-13"]}})", 1},
       {"another time zone", Place(R"("utc_offset_seconds":0,)"), 1},
       {"deep nesting", std::string(100000, '[') + std::string(100000, ']'), 1},
-      {"over the size limit", std::string(kMaxForecastBody + 1, ' '), 1},
+      {"over the size limit", std::string(store::kMaxAnswerBytes + 1, ' '), 1},
   };
   for (const Row& row : rows)
     EXPECT_FALSE(ParseForecastBody(row.body, row.places)) << row.rule;
@@ -82,7 +84,7 @@ TEST(ForecastJson, TakesValuesOfTheWrongKindAsMissing) {
       R"({"hourly":{"time":["2026-12-13T00:00"],"temperature_2m":["warm"],"weather_code":[2.5],)"
       R"("relative_humidity_2m":[{"a":1}],"precipitation":[true]},)"
       R"("daily":{"time":["2026-12-13"],"sunrise":[12]},"current":"now"})";
-  std::optional<std::vector<PlaceAnswer>> answers = ParseForecastBody(body, 1);
+  std::optional<std::vector<store::ProviderAnswer>> answers = ParseForecastBody(body, 1);
   ASSERT_TRUE(answers);
   const mapping::HourValues& hour = (*answers)[0].series.hours[0];
   EXPECT_EQ(hour.temperature, std::nullopt);

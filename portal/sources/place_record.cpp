@@ -1,38 +1,23 @@
-#include "portal/openmeteo/place_record.h"
+#include "portal/sources/place_record.h"
 
 #include <cstdio>
 
 #include "portal/page/condition_words.h"
 #include "portal/places/place_lookup.h"
 
-namespace qc::portal::openmeteo {
+namespace qc::portal {
 namespace {
 
 bool HasIcon(const std::string& condition) {
   return !ConditionIconName(condition).empty();
 }
 
-// "2026年12月13日 星期日" for the line under the title, from "2026-12-13"; empty when the date is
-// not one.
-std::string CalendarLine(std::string_view isoDate) {
-  int year = 0;
-  int month = 0;
-  int day = 0;
-  if (std::sscanf(std::string(isoDate).c_str(), "%4d-%2d-%2d", &year, &month, &day) != 3 ||
-      month < 1 || month > 12 || day < 1 || day > 31)
-    return {};
-  // Days since 1970-01-01 of a proleptic Gregorian date (H. Hinnant's days_from_civil).
-  const int y = year - (month <= 2 ? 1 : 0);
-  const int era = (y >= 0 ? y : y - 399) / 400;
-  const int yearOfEra = y - era * 400;
-  const int dayOfYear = (153 * (month + (month > 2 ? -3 : 9)) + 2) / 5 + day - 1;
-  const int dayOfEra = yearOfEra * 365 + yearOfEra / 4 - yearOfEra / 100 + dayOfYear;
-  const long days = static_cast<long>(era) * 146097 + dayOfEra - 719468;
-  constexpr const char* kWeekdays[] = {"四", "五", "六", "日",
-                                       "一", "二", "三"};  // from a Thursday
+// "2026年12月13日 星期日", the line under the title.
+std::string CalendarLine(const mapping::CivilDate& date) {
+  constexpr const char* kWeekdays[] = {"一", "二", "三", "四", "五", "六", "日"};
   char line[64];
-  std::snprintf(line, sizeof line, "%d年%d月%d日 星期%s", year, month, day,
-                kWeekdays[((days % 7) + 7) % 7]);
+  std::snprintf(line, sizeof line, "%d年%d月%d日 星期%s", date.year, date.month, date.day,
+                kWeekdays[mapping::Weekday(date)]);
   return line;
 }
 
@@ -41,7 +26,7 @@ std::string CalendarLine(std::string_view isoDate) {
 std::optional<CityRecord> PlaceRecord(const places::Place& place,
                                       const mapping::PlaceWeather& weather,
                                       std::span<const NearbyRow> nearby,
-                                      std::string_view todayDate) {
+                                      const mapping::CivilDate& shownDay, std::string_view credit) {
   if (!HasIcon(weather.today.condition) || !HasIcon(weather.tonight.condition))
     return std::nullopt;
   CityRecord record;
@@ -50,8 +35,8 @@ std::optional<CityRecord> PlaceRecord(const places::Place& place,
   record.nearby.assign(nearby.begin(), nearby.end());
   record.date = {};
   record.updated = weather.updated;
-  record.credit = std::string(kCredit);
-  record.calendarLine = CalendarLine(todayDate);
+  record.credit = std::string(credit);
+  record.calendarLine = CalendarLine(shownDay);
   record.today = TodayRecord{
       .dayCondition = weather.today.condition,
       .dayTemperature = weather.today.temperature,
@@ -104,4 +89,4 @@ std::optional<NearbyRow> NeighbourRow(const places::Place& place,
                    .condition = condition};
 }
 
-}  // namespace qc::portal::openmeteo
+}  // namespace qc::portal
