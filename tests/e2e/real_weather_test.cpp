@@ -29,8 +29,10 @@ class RealWeather : public ::testing::Test {
           return options;
         }()),
         portal_(portal::PortalOptions{
-            .pages = [this](const std::string& city) { return source_.Page(city); },
-            .faults = false}) {}
+            .pages = [this](const std::string& city) -> std::shared_ptr<const std::string> {
+              std::optional<std::string> page = source_.Page(city);
+              return page ? std::make_shared<const std::string>(std::move(*page)) : nullptr;
+            }}) {}
 
   // What the mapping makes of the stand-in's answer for this place: what the window must show.
   portal::mapping::PlaceWeather Expected(const Place& place) {

@@ -61,8 +61,10 @@ class WindowsPortal : public ::testing::Test {
           return options;
         }()),
         linuxPortal_(portal::PortalOptions{
-            .pages = [this](const std::string& city) { return linuxSource_.Page(city); },
-            .faults = false}) {}
+            .pages = [this](const std::string& city) -> std::shared_ptr<const std::string> {
+              std::optional<std::string> page = linuxSource_.Page(city);
+              return page ? std::make_shared<const std::string>(std::move(*page)) : nullptr;
+            }}) {}
 
   // The Windows portal on `port` with real weather from `apiBase`, kept in `cache`.
   std::unique_ptr<WindowsPortalProcess> StartWindowsPortal(int port, const std::string& apiBase,
