@@ -19,8 +19,8 @@ void OpenListening(boost::asio::ip::tcp::acceptor& acceptor, int port, int passe
     // Without it another program could bind the same port with SO_REUSEADDR and take requests.
     using Exclusive = boost::asio::detail::socket_option::boolean<SOL_SOCKET, SO_EXCLUSIVEADDRUSE>;
     acceptor.set_option(Exclusive(true), error);
-    SetHandleInformation(reinterpret_cast<HANDLE>(acceptor.native_handle()), HANDLE_FLAG_INHERIT,
-                         0);
+    const SOCKET socket = acceptor.native_handle();
+    SetHandleInformation(reinterpret_cast<HANDLE>(socket), HANDLE_FLAG_INHERIT, 0);
   }
   if (!error)
     acceptor.bind(endpoint, error);
