@@ -9,8 +9,9 @@
 // sends, as does taskkill without /F) or the session ends. When it has a standard output (started
 // from a console or with redirected handles) it prints "listening on 127.0.0.1:PORT" and, unless
 // --quiet, every request line, as the Linux program does.
-#include <shlobj.h>
 #include <windows.h>
+#include <shellapi.h>
+#include <shlobj.h>
 
 #include <cstdio>
 #include <exception>

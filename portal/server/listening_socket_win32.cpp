@@ -1,4 +1,4 @@
-#include <windows.h>
+// winsock2.h brings windows.h, after itself as it must be.
 #include <winsock2.h>
 
 #include <stdexcept>
