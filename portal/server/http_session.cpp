@@ -184,6 +184,9 @@ void HttpSession::Send(unsigned status, std::string_view type, std::string_view 
     response_.set(http::field::allow, "GET, HEAD");
   response_.content_length(body.size());
   response_.keep_alive(route.keepAlive);
+  // Said outright, so that an HTTP/1.0 client that asked to keep the connection knows it may.
+  if (route.keepAlive)
+    response_.set(http::field::connection, "keep-alive");
   if (!route.headOnly)
     response_.body() = http::span_body<const char>::value_type(body.data(), body.size());
   stream_.expires_after(shared_.limits.sendTime);
