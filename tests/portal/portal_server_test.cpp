@@ -345,6 +345,9 @@ TEST(PortalServer, AHeadMustArriveWhole) {
 }
 
 TEST(PortalServer, AFloodOfLargeHeadsLeavesMemoryFlat) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the address sanitizer holds freed memory back, and finds leaks itself";
+#endif
   PortalServer server(TableOptions());
   const std::string request =
       "GET /search.php?city=" + ToGbk("岳阳") +
