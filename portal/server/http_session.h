@@ -25,7 +25,8 @@ namespace qc::portal {
 
 // What every connection of one server shares.
 struct ServingShared {
-  ServingShared(PortalOptions& options)
+  // Takes the pages and the observer out of the options.
+  explicit ServingShared(PortalOptions& options)
       : limits(options.limits),
         pages(std::move(options.pages)),
         observer(std::move(options.observer)),
