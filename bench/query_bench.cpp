@@ -8,8 +8,8 @@
 
 #include "followed/config_file.h"
 #include "portal/page/city_page.h"
-#include "portal/simulated/fault_server.h"
 #include "portal/simulated/city_table.h"
+#include "portal/simulated/fault_server.h"
 #include "primitives/native_path.h"
 #include "program/form_state.h"
 #include "program/globals.h"

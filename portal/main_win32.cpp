@@ -10,6 +10,7 @@
 // from a console or with redirected handles) it prints "listening on 127.0.0.1:PORT" and, unless
 // --quiet, every request line, as the Linux program does.
 #include <windows.h>
+// The shell's headers need the types of windows.h.
 #include <shellapi.h>
 #include <shlobj.h>
 

@@ -22,9 +22,9 @@
 #include "portal/page/condition_icons.h"
 #include "portal/page/condition_words.h"
 #include "portal/page/not_found_page.h"
-#include "portal/simulated/fault_server.h"
 #include "portal/simulated/city_table.h"
 #include "portal/simulated/fault_bodies.h"
+#include "portal/simulated/fault_server.h"
 
 namespace qc::portal::test {
 namespace {
