@@ -8,8 +8,8 @@
 
 #include "followed/config_file.h"
 #include "portal/page/city_page.h"
-#include "portal/server/portal_server.h"
 #include "portal/simulated/city_table.h"
+#include "portal/simulated/fault_server.h"
 #include "primitives/native_path.h"
 #include "program/form_state.h"
 #include "program/globals.h"
@@ -46,11 +46,11 @@ class Program {
     std::filesystem::remove_all(dir_ / "TP");
     std::filesystem::create_directory(dir_ / "TP");
   }
-  portal::PortalServer& Portal() { return portal_; }
+  portal::FaultServer& Portal() { return portal_; }
 
  private:
   std::filesystem::path dir_;
-  portal::PortalServer portal_{0};
+  portal::FaultServer portal_{0};
 };
 
 Program& TheProgram() {

@@ -8,12 +8,12 @@
 #include <filesystem>
 #include <string>
 
-#include "portal/server/portal_server.h"
+#include "portal/simulated/fault_server.h"
 
 namespace {
 
 void BM_StartUpThroughTheProbe(benchmark::State& state) {
-  qc::portal::PortalServer portal(0);
+  qc::portal::FaultServer portal(0);
   const auto root =
       std::filesystem::temp_directory_path() / ("qc-bench-start-" + std::to_string(getpid()));
   std::filesystem::remove_all(root);

@@ -17,7 +17,10 @@ function(qc_debian_headers target alias folder probe package)
   add_library(${alias} ALIAS ${target})
 endfunction()
 
-qc_debian_headers(qc_boost_regex Boost::regex boost regex.hpp libboost-regex1.81-dev)
+# Boost's headers (libboost1.81-dev): the regex library the program uses, and Beast and Asio for
+# the portal's server; both names reach the same headers.
+qc_debian_headers(qc_boost_headers Boost::headers boost beast.hpp libboost1.81-dev)
+add_library(Boost::regex ALIAS qc_boost_headers)
 qc_debian_headers(qc_nlohmann_json nlohmann_json::nlohmann_json nlohmann json.hpp
                   nlohmann-json3-dev)
 

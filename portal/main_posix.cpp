@@ -4,19 +4,23 @@
 // "listening on 127.0.0.1:PORT", then every request line as it arrived (raw GBK bytes), until
 // SIGINT or SIGTERM. With --log FILE it also appends every request head to FILE: the request line,
 // each header as "Name: value", then an empty line, each line ended by LF and the file flushed
-// before the answer goes out. --icon-fault makes every icon request of the simulator misbehave in
-// one way. Started by systemd's socket activation, it serves the socket it is passed.
+// before the answer goes out. --faults runs the simulator's fault server instead of the product
+// server, for testing the client; --icon-fault makes its every icon request misbehave in one way.
+// Started by systemd's socket activation, it serves the socket it is passed, and ends after half
+// an hour without a request (systemd starts it again with the next connection).
+#include <atomic>
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
+#include <ctime>
 #include <exception>
 #include <filesystem>
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <stdexcept>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "portal/command_line.h"
@@ -24,9 +28,13 @@
 #include "portal/page/record_pages.h"
 #include "portal/server/listen_fds.h"
 #include "portal/server/portal_server.h"
+#include "portal/simulated/fault_server.h"
+#include "portal/simulated/simulated_source.h"
 #include "portal/sources/open_meteo_source.h"
 
 namespace {
+
+using Clock = std::chrono::steady_clock;
 
 // $XDG_CACHE_HOME/qingchuang, else ~/.cache/qingchuang; empty (memory only) without a home.
 std::filesystem::path DefaultCacheFolder() {
@@ -35,6 +43,28 @@ std::filesystem::path DefaultCacheFolder() {
   if (const char* home = std::getenv("HOME"); home != nullptr && home[0] == '/')
     return std::filesystem::path(home) / ".cache" / "qingchuang";
   return {};
+}
+
+// Waits for a stop signal; with an idle time, also ends once that long has passed since
+// `lastRequest` (nanoseconds of the steady clock).
+void WaitForTheEnd(const sigset_t& stopSignals, std::optional<std::chrono::seconds> idle,
+                   const std::atomic<Clock::rep>& lastRequest) {
+  for (;;) {
+    if (!idle) {
+      int received = 0;
+      sigwait(&stopSignals, &received);
+      return;
+    }
+    const Clock::time_point last{Clock::duration(lastRequest.load())};
+    const Clock::duration left = last + *idle - Clock::now();
+    if (left <= Clock::duration::zero())
+      return;
+    const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(left);
+    const timespec wait{static_cast<std::time_t>(seconds.count()),
+                        static_cast<long>(std::chrono::nanoseconds(left - seconds).count())};
+    if (sigtimedwait(&stopSignals, nullptr, &wait) > 0)
+      return;
+  }
 }
 
 }  // namespace
@@ -59,7 +89,7 @@ int main(int argc, char** argv) {
   const char* logPath = command.logPath ? command.logPath->c_str() : nullptr;
 
   // Block the stop signals before any thread starts, so they all inherit the mask and only
-  // sigwait below receives them.
+  // the wait below receives them.
   sigset_t stopSignals;
   sigemptyset(&stopSignals);
   sigaddset(&stopSignals, SIGINT);
@@ -73,10 +103,15 @@ int main(int argc, char** argv) {
     return 1;
   }
 
+  const std::optional<int> passed = qc::portal::PassedListeningSocket();
+  std::atomic<Clock::rep> lastRequest{Clock::now().time_since_epoch().count()};
   // Held until the "listening" line is out, so that no request line can come before it.
   std::mutex output;
   std::unique_lock startup(output);
-  auto print = [&output, quiet, log](const qc::portal::LoggedRequest& request) {
+  auto print = [&output, &lastRequest, quiet, log](const qc::portal::LoggedRequest& request) {
+    lastRequest = Clock::now().time_since_epoch().count();
+    if (log == nullptr && quiet)
+      return;
     std::lock_guard lock(output);
     if (log != nullptr) {
       const std::string head = qc::portal::LogEntry(request);
@@ -90,27 +125,37 @@ int main(int argc, char** argv) {
     std::fflush(stdout);
   };
   try {
-    qc::portal::PortalOptions options{.port = command.port, .observer = print};
-    if (std::optional<int> passed = qc::portal::PassedListeningSocket())
-      options.listenFd = *passed;
-    std::unique_ptr<qc::portal::CitySource> weather;
-    std::unique_ptr<qc::portal::RecordPages> pages;
-    if (command.source == qc::portal::SourceKind::OpenMeteo) {
-      weather = qc::portal::MakeOpenMeteoSource(apiBase, cacheFolder);
-      pages = std::make_unique<qc::portal::RecordPages>(*weather);
-      options.faults = false;
-      options.pages = [&pages](const std::string& gbkCity) -> std::optional<std::string> {
-        std::shared_ptr<const std::string> page = pages->Page(gbkCity);
-        return page ? std::optional<std::string>(*page) : std::nullopt;
-      };
+    // The source fills records, the pages render each record once, the server sends them.
+    std::unique_ptr<qc::portal::CitySource> source;
+    if (command.source == qc::portal::SourceKind::OpenMeteo)
+      source = qc::portal::MakeOpenMeteoSource(apiBase, cacheFolder);
+    else
+      source = std::make_unique<qc::portal::SimulatedSource>();
+    qc::portal::RecordPages rendered(*source);
+    qc::portal::CityPages pages = rendered.AsCityPages();
+    std::unique_ptr<qc::portal::PortalServer> server;
+    std::unique_ptr<qc::portal::FaultServer> faultServer;
+    std::string host;
+    if (command.faults) {
+      if (passed)
+        throw std::runtime_error("the fault server does not take a passed socket");
+      faultServer = std::make_unique<qc::portal::FaultServer>(qc::portal::FaultServerOptions{
+          .port = command.port, .observer = print, .pages = std::move(pages)});
+      faultServer->SetIconFault(iconFault);
+      host = faultServer->Host();
+    } else {
+      server = std::make_unique<qc::portal::PortalServer>(
+          qc::portal::PortalOptions{.port = command.port,
+                                    .listenFd = passed.value_or(-1),
+                                    .pages = std::move(pages),
+                                    .observer = print});
+      host = server->Host();
     }
-    qc::portal::PortalServer server(std::move(options));
-    server.SetIconFault(iconFault);
-    std::printf("listening on %s\n", server.Host().c_str());
+    std::printf("listening on %s\n", host.c_str());
     std::fflush(stdout);
     startup.unlock();
-    int received = 0;
-    sigwait(&stopSignals, &received);
+    WaitForTheEnd(stopSignals, passed ? std::optional(command.idleExit) : std::nullopt,
+                  lastRequest);
   } catch (const std::exception& error) {
     std::fprintf(stderr, "qingchuang-portal: %s\n", error.what());
     return 1;

@@ -1,7 +1,7 @@
 // qingchuang-portal.exe: the weather portal on Windows, a program without a console window that
 // the installer starts at logon with --source open-meteo. The options are the Linux program's
-// (command_line.h) but for --icon-fault: the simulator's faults are Linux-only. Forecasts are kept
-// in %LOCALAPPDATA%\晴窗\cache unless --cache-dir names another folder.
+// (command_line.h) but for --faults and --icon-fault: the simulator's faults are Linux-only.
+// Forecasts are kept in %LOCALAPPDATA%\晴窗\cache unless --cache-dir names another folder.
 //
 // One copy serves a port: a second start for the same port finds the named mutex held, or the
 // port taken by another program, and ends at once without a word (exit code 0 and 3). It runs
@@ -9,8 +9,10 @@
 // sends, as does taskkill without /F) or the session ends. When it has a standard output (started
 // from a console or with redirected handles) it prints "listening on 127.0.0.1:PORT" and, unless
 // --quiet, every request line, as the Linux program does.
-#include <shlobj.h>
 #include <windows.h>
+// The shell's headers need the types of windows.h.
+#include <shellapi.h>
+#include <shlobj.h>
 
 #include <cstdio>
 #include <exception>
@@ -25,7 +27,9 @@
 #include "portal/openmeteo/forecast_request.h"
 #include "portal/page/record_pages.h"
 #include "portal/server/portal_server.h"
+#include "portal/simulated/simulated_source.h"
 #include "portal/sources/open_meteo_source.h"
+#include "portal/utf8_wide.h"
 
 namespace {
 
@@ -33,33 +37,13 @@ constexpr wchar_t kWindowClass[] = L"QingchuangPortal";
 constexpr int kExitMisuse = 2;
 constexpr int kExitPortTaken = 3;
 
-std::string Narrow(const wchar_t* wide) {
-  const int length = WideCharToMultiByte(CP_UTF8, 0, wide, -1, nullptr, 0, nullptr, nullptr);
-  if (length <= 1)
-    return std::string();
-  std::string utf8(static_cast<std::size_t>(length), '\0');
-  WideCharToMultiByte(CP_UTF8, 0, wide, -1, utf8.data(), length, nullptr, nullptr);
-  utf8.resize(static_cast<std::size_t>(length - 1));
-  return utf8;
-}
-
-std::wstring Widen(const std::string& utf8) {
-  if (utf8.empty())
-    return std::wstring();
-  const int size = static_cast<int>(utf8.size());
-  const int length = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), size, nullptr, 0);
-  std::wstring wide(static_cast<std::size_t>(length > 0 ? length : 0), L'\0');
-  MultiByteToWideChar(CP_UTF8, 0, utf8.data(), size, wide.data(), length);
-  return wide;
-}
-
 // The arguments after the program's name, as UTF-8.
 std::vector<std::string> Arguments() {
   int count = 0;
   wchar_t** arguments = CommandLineToArgvW(GetCommandLineW(), &count);
   std::vector<std::string> utf8;
   for (int i = 1; arguments != nullptr && i < count; ++i)
-    utf8.push_back(Narrow(arguments[i]));
+    utf8.push_back(qc::portal::Narrow(arguments[i]));
   LocalFree(arguments);
   return utf8;
 }
@@ -116,7 +100,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
     Write(STD_OUTPUT_HANDLE, qc::portal::UsageText("qingchuang-portal.exe"));
     return 0;
   }
-  if (parsed.outcome != qc::portal::CommandLineOutcome::Run || parsed.options.iconFault) {
+  if (parsed.outcome != qc::portal::CommandLineOutcome::Run || parsed.options.faults) {
     Write(STD_ERROR_HANDLE, qc::portal::UsageText("qingchuang-portal.exe"));
     return kExitMisuse;
   }
@@ -133,15 +117,16 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
 
   const std::string apiBase =
       command.apiBase ? *command.apiBase : std::string(qc::portal::openmeteo::kDefaultApiBase);
-  const std::filesystem::path cacheFolder = command.cacheFolder
-                                                ? std::filesystem::path(Widen(*command.cacheFolder))
-                                                : DefaultCacheFolder();
+  const std::filesystem::path cacheFolder =
+      command.cacheFolder ? std::filesystem::path(qc::portal::Widen(*command.cacheFolder))
+                          : DefaultCacheFolder();
 
   if (CreateStopWindow(instance) == nullptr)
     return 1;
 
   std::FILE* log = nullptr;
-  if (command.logPath && (log = _wfopen(Widen(*command.logPath).c_str(), L"ab")) == nullptr) {
+  if (command.logPath &&
+      (log = _wfopen(qc::portal::Widen(*command.logPath).c_str(), L"ab")) == nullptr) {
     Write(STD_ERROR_HANDLE, "qingchuang-portal: cannot open " + *command.logPath + "\n");
     return 1;
   }
@@ -160,18 +145,15 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
 
   int exitCode = 0;
   try {
-    qc::portal::PortalOptions options{.port = command.port, .observer = print};
-    std::unique_ptr<qc::portal::CitySource> weather;
-    std::unique_ptr<qc::portal::RecordPages> pages;
-    if (command.source == qc::portal::SourceKind::OpenMeteo) {
-      weather = qc::portal::MakeOpenMeteoSource(apiBase, cacheFolder);
-      pages = std::make_unique<qc::portal::RecordPages>(*weather);
-      options.faults = false;
-      options.pages = [&pages](const std::string& gbkCity) -> std::optional<std::string> {
-        std::shared_ptr<const std::string> page = pages->Page(gbkCity);
-        return page ? std::optional<std::string>(*page) : std::nullopt;
-      };
-    }
+    // The source fills records, the pages render each record once, the server sends them.
+    std::unique_ptr<qc::portal::CitySource> source;
+    if (command.source == qc::portal::SourceKind::OpenMeteo)
+      source = qc::portal::MakeOpenMeteoSource(apiBase, cacheFolder);
+    else
+      source = std::make_unique<qc::portal::SimulatedSource>();
+    qc::portal::RecordPages rendered(*source);
+    qc::portal::PortalOptions options{
+        .port = command.port, .pages = rendered.AsCityPages(), .observer = print};
     std::unique_ptr<qc::portal::PortalServer> server;
     try {
       server = std::make_unique<qc::portal::PortalServer>(std::move(options));

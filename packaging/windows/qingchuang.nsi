@@ -30,6 +30,8 @@ RequestExecutionLevel user
 !define QC_RUN_VALUE "QingchuangPortal"
 !define QC_PORTAL_CLASS "QingchuangPortal"
 !define QC_PORTAL_EXE "qingchuang-portal.exe"
+!define QC_WINDOW_CLASS "QingchuangMainWindow"
+!define QC_WINDOW_EXE "qingchuang.exe"
 
 !include "FileFunc.nsh"
 !include "WordFunc.nsh"
@@ -89,18 +91,19 @@ Function .onInit
   ${EndIf}
 FunctionEnd
 
-; Closes the portal's hidden window and waits until it is gone and the program can be replaced or
-; removed; a portal that has not gone after ten seconds is ended by force.
-!macro DefineStopPortal UN
-Function ${UN}StopPortal
+; Closes every window of a class (the portal's hidden one, or the weather window, which saves
+; the user's settings as it closes) and waits until they are gone and the program's file can be
+; replaced or removed; a program that has not gone after ten seconds is ended by force.
+!macro DefineStopProgram UN NAME CLASS EXE
+Function ${UN}Stop${NAME}
   StrCpy $R1 0
   ${Do}
-    FindWindow $R0 "${QC_PORTAL_CLASS}"
+    FindWindow $R0 "${CLASS}"
     ${If} $R0 = 0
       ${ExitDo}
     ${EndIf}
     ${If} $R1 >= 50
-      nsExec::Exec 'taskkill /F /IM ${QC_PORTAL_EXE}'
+      nsExec::Exec 'taskkill /F /IM ${EXE}'
       Pop $R2
       ${ExitDo}
     ${EndIf}
@@ -111,12 +114,12 @@ Function ${UN}StopPortal
   ; The window goes first; the process ends a moment later, and until then its file is in use.
   StrCpy $R1 0
   ${Do}
-    ${IfNot} ${FileExists} "$INSTDIR\${QC_PORTAL_EXE}"
+    ${IfNot} ${FileExists} "$INSTDIR\${EXE}"
     ${OrIf} $R1 >= 50
       ${ExitDo}
     ${EndIf}
     ClearErrors
-    FileOpen $R0 "$INSTDIR\${QC_PORTAL_EXE}" a
+    FileOpen $R0 "$INSTDIR\${EXE}" a
     ${IfNot} ${Errors}
       FileClose $R0
       ${ExitDo}
@@ -126,8 +129,9 @@ Function ${UN}StopPortal
   ${Loop}
 FunctionEnd
 !macroend
-!insertmacro DefineStopPortal ""
-!insertmacro DefineStopPortal "un."
+!insertmacro DefineStopProgram "" Portal "${QC_PORTAL_CLASS}" "${QC_PORTAL_EXE}"
+!insertmacro DefineStopProgram "un." Portal "${QC_PORTAL_CLASS}" "${QC_PORTAL_EXE}"
+!insertmacro DefineStopProgram "un." Window "${QC_WINDOW_CLASS}" "${QC_WINDOW_EXE}"
 
 Section "${QC_NAME}" SecProgram
   SectionIn RO
@@ -161,6 +165,9 @@ SectionEnd
 Section "un.${QC_NAME}" UnSecProgram
   SectionIn RO
   SetShellVarContext current
+  ; An open weather window would keep its program's file, and write its settings after the
+  ; uninstaller has gone.
+  Call un.StopWindow
   Call un.StopPortal
   DeleteRegValue HKCU "${QC_RUN_KEY}" "${QC_RUN_VALUE}"
   Delete "$INSTDIR\${QC_PORTAL_EXE}"

@@ -15,6 +15,7 @@
 #include <utility>
 
 #include "portal/openmeteo/forecast_fetch.h"
+#include "portal/utf8_wide.h"
 
 namespace qc::portal::openmeteo {
 namespace {
@@ -36,16 +37,6 @@ class WinHttpHandle {
  private:
   HINTERNET handle_;
 };
-
-std::wstring Widen(std::string_view utf8) {
-  if (utf8.empty() || utf8.size() > 0xFFFF)
-    return std::wstring();
-  const int size = static_cast<int>(utf8.size());
-  const int length = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), size, nullptr, 0);
-  std::wstring wide(static_cast<std::size_t>(std::max(length, 0)), L'\0');
-  MultiByteToWideChar(CP_UTF8, 0, utf8.data(), size, wide.data(), length);
-  return wide;
-}
 
 // The time left, at least 1 ms: 0 would mean "no time-out" to WinHTTP.
 DWORD MillisecondsLeft(Clock::time_point deadline) {

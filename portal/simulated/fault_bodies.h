@@ -8,9 +8,9 @@
 //   fault-30000      a valid page padded to exactly 30000 bytes, title still in its window
 //   fault-30001      the same with exactly 30001 bytes
 //   fault-empty      status 200 and an empty body
-//   fault-slow       a valid page, answered after PortalServer::SetSlowDelay (3 s by default)
+//   fault-slow       a valid page, answered after FaultServer::SetSlowDelay (3 s by default)
 //   fault-stall      headers with the full Content-Length, the first kPartialBodyBytes of the
-//                    page, then nothing until PortalServer::SetStallDelay (120 s by default)
+//                    page, then nothing until FaultServer::SetStallDelay (120 s by default)
 //                    has passed; then the connection is closed
 //   fault-reset      the same partial body, then the connection is reset (RST)
 //   fault-huge       a body of kHugeBodyBytes: a valid page followed by filler, streamed
@@ -26,14 +26,14 @@
 // "NAME(测试)", so the name a client records is the fault name itself.
 //
 // Icon faults, for GET /images/yb3/78_78/NAME.png (also NAME_1.png), or for every icon request
-// once PortalServer::SetIconFault names one:
+// once FaultServer::SetIconFault names one:
 //   fault-1000       a whole PNG of one pixel, padded to exactly 1000 bytes
 //   fault-1001       the same padded to exactly 1001 bytes
 //   fault-errorpage  a 2000-byte HTML error page with status 200
-//   fault-iconstall  no answer at all until PortalServer::SetStallDelay has passed; then status
+//   fault-iconstall  no answer at all until FaultServer::SetStallDelay has passed; then status
 //                    503 and an empty body
 //   fault-icondrip   a whole icon with its Content-Length, one byte per
-//                    PortalServer::SetDripInterval (1 s by default)
+//                    FaultServer::SetDripInterval (1 s by default)
 //   fault-iconcut    a whole icon's Content-Length, its first kPartialIconBytes, then the
 //                    connection is closed
 //   fault-iconreset  the same partial icon, then the connection is reset (RST)

@@ -22,7 +22,7 @@
 #include "app/startup.h"
 #include "app/transfer_wait.h"
 #include "followed/followed_panel.h"
-#include "portal/server/portal_server.h"
+#include "portal/simulated/fault_server.h"
 #include "primitives/files.h"
 #include "primitives/native_path.h"
 #include "program/form_state.h"
@@ -346,7 +346,7 @@ class WindowDuringQuery : public test::ProgramTest {
  protected:
   void SetUp() override {
     ProgramTest::SetUp();
-    portal_ = std::make_unique<portal::PortalServer>(0, [this](const portal::LoggedRequest&) {
+    portal_ = std::make_unique<portal::FaultServer>(0, [this](const portal::LoggedRequest&) {
       int none = -1;
       paintsAtFirstRequest.compare_exchange_strong(none, counter.paints.load());
     });
@@ -368,7 +368,7 @@ class WindowDuringQuery : public test::ProgramTest {
   PaintCounter counter;
   QueryDepth depth{counter};
   std::atomic<int> paintsAtFirstRequest = -1;
-  std::unique_ptr<portal::PortalServer> portal_;
+  std::unique_ptr<portal::FaultServer> portal_;
   std::unique_ptr<MainWindow> window_;
 };
 

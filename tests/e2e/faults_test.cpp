@@ -28,7 +28,7 @@
 #include "e2e/portal_gate.h"
 #include "e2e/probe_runner.h"
 #include "portal/page/condition_icons.h"
-#include "portal/server/portal_server.h"
+#include "portal/simulated/fault_server.h"
 #include "support/gbk_literal.h"
 
 namespace qc::test {
@@ -309,7 +309,7 @@ INSTANTIATE_TEST_SUITE_P(Portal, StartUpMeets, ::testing::ValuesIn(kIconServerFa
 // The portal goes away midway: the query after that finds its port closed.
 TEST(PortalGoneAway, ConnectionsRefusedAfterAGoodStartUp) {
   std::unique_ptr<PortalGate> gate;
-  portal::PortalServer portal(0, [&](const portal::LoggedRequest& request) {
+  portal::FaultServer portal(0, [&](const portal::LoggedRequest& request) {
     if (request.target.find("city=shut-the-gate") != std::string::npos)
       gate->Shut();
   });

@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "portal/server/portal_server.h"
+#include "portal/simulated/fault_server.h"
 
 namespace qc::test {
 
@@ -39,7 +39,7 @@ class ProbeRunner {
                        const std::string& runFolder = "run");
   ~ProbeRunner();
 
-  portal::PortalServer& Portal() { return portal_; }
+  portal::FaultServer& Portal() { return portal_; }
   const std::filesystem::path& RunDir() const { return runDir_; }
   const std::filesystem::path& OutDir() const { return outDir_; }
 
@@ -58,7 +58,7 @@ class ProbeRunner {
                      const Environment& environment, bool relativePaths);
 
   std::string probeCommand_;
-  portal::PortalServer portal_;
+  portal::FaultServer portal_;
   std::filesystem::path root_;
   std::filesystem::path runDir_;
   std::filesystem::path outDir_;

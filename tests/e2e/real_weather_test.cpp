@@ -28,11 +28,7 @@ class RealWeather : public ::testing::Test {
       : source_(portal::MakeOpenMeteoSource(standIn_.BaseUrl(), cache_.path())),
         pages_(*source_),
         portal_(portal::PortalOptions{
-            .pages = [this](const std::string& city) -> std::optional<std::string> {
-              const auto page = pages_.Page(city);
-              return page ? std::optional<std::string>(*page) : std::nullopt;
-            },
-            .faults = false}) {}
+            .pages = pages_.AsCityPages()}) {}
 
   // What the mapping makes of the stand-in's answer for this place: what the window must show.
   portal::mapping::PlaceWeather Expected(const Place& place) {

@@ -18,7 +18,7 @@
 #include <thread>
 #include <vector>
 
-#include "portal/server/portal_server.h"
+#include "portal/simulated/fault_server.h"
 #include "support/gbk_literal.h"
 #include "support/test_folder.h"
 
@@ -159,7 +159,7 @@ class ScreenReader : public ::testing::Test {
 };
 
 TEST_F(ScreenReader, HearsThePanelsTheRowsAndTheButtonsAndChoosesARow) {
-  portal::PortalServer portal(0);
+  portal::FaultServer portal(0);
   const std::filesystem::path runDir = FreshFolder("qc-screen-reader");
   // The bus comes up before the program, as on a desktop where a screen reader runs.
   g_object_unref(atspi_get_desktop(0));
@@ -221,7 +221,7 @@ std::string TextOf(const Node& node) {
 // A press on a row reaches the window over the bus while its start-up query waits: it does
 // nothing then, and the search box stays as the query left it.
 TEST_F(ScreenReader, APressWhileAQueryWaitsChangesNothing) {
-  portal::PortalServer portal(0);
+  portal::FaultServer portal(0);
   portal.SetSlowDelay(std::chrono::milliseconds(4000));
   const std::filesystem::path runDir = FreshFolder("qc-screen-reader");
   std::ofstream(runDir / "Configuration.ini", std::ios::binary)

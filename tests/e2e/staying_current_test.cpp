@@ -10,7 +10,9 @@
 #include <vector>
 
 #include "e2e/probe_runner.h"
+#include "portal/server/portal_server.h"
 #include "portal/simulated/city_table.h"
+#include "portal/simulated/table_pages.h"
 #include "support/gbk_literal.h"
 
 namespace qc::test {
@@ -97,11 +99,10 @@ TEST_F(StayingCurrent, ARefreshThatFailsLeavesTheWindowAsItWas) {
   const std::string end = Gbk("机场天气滚动");
   broken.replace(broken.find(end), end.size(), std::string(end.size(), ' '));
   std::atomic<int> answers{0};
-  portal::PortalOptions options;
-  options.pages = [&](const std::string&) -> std::optional<std::string> {
-    return answers++ == 0 ? page : broken;
-  };
-  portal::PortalServer portal(std::move(options));
+  portal::PortalServer portal(
+      {.pages = [&](const std::string&) -> std::shared_ptr<const std::string> {
+        return std::make_shared<const std::string>(answers++ == 0 ? page : broken);
+      }});
 
   const ProbeResult result = probe.Run(
       {"--refresh-ms", "1000", "--input-quiet-ms", "1000", kWaitForRefresh}, portal.Host());
@@ -123,14 +124,11 @@ TEST_F(StayingCurrent, ARefreshThatFailsLeavesTheWindowAsItWas) {
 TEST_F(StayingCurrent, AStartUpBeforeThePortalAnswersFillsInOnceItDoes) {
   // The portal knows no city at first, as one still starting at logon; then it serves the page.
   std::atomic<int> answers{0};
-  portal::PortalOptions options;
-  options.pages = [&](const std::string& city) -> std::optional<std::string> {
-    if (answers++ == 0)
-      return std::nullopt;
-    const std::string* page = portal::TableCityPage(city);
-    return page ? std::optional<std::string>(*page) : std::nullopt;
-  };
-  portal::PortalServer portal(std::move(options));
+  const portal::CityPages table = portal::TablePages();
+  portal::PortalServer portal(
+      {.pages = [&](const std::string& city) -> std::shared_ptr<const std::string> {
+        return answers++ == 0 ? nullptr : table(city);
+      }});
 
   const ProbeResult result = probe.Run(
       {"--refresh-ms", "1000", "--input-quiet-ms", "1000", kWaitForRefresh}, portal.Host());

@@ -59,11 +59,7 @@ class WindowsPortal : public ::testing::Test {
         linuxSource_(portal::MakeOpenMeteoSource(standIn_.BaseUrl(), root_ / "linux-cache")),
         linuxPages_(*linuxSource_),
         linuxPortal_(portal::PortalOptions{
-            .pages = [this](const std::string& city) -> std::optional<std::string> {
-              const auto page = linuxPages_.Page(city);
-              return page ? std::optional<std::string>(*page) : std::nullopt;
-            },
-            .faults = false}) {}
+            .pages = linuxPages_.AsCityPages()}) {}
 
   // The Windows portal on `port` with real weather from `apiBase`, kept in `cache`.
   std::unique_ptr<WindowsPortalProcess> StartWindowsPortal(int port, const std::string& apiBase,

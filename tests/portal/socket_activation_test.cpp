@@ -1,6 +1,7 @@
 // The installed portal as systemd starts it: the listening socket is made by the service manager
-// and passed on (LISTEN_FDS); the portal serves it and binds nothing itself.
-// systemd-socket-activate plays the manager, so no running systemd is needed.
+// and passed on (LISTEN_FDS); the portal serves it, binds nothing itself, and ends once it has
+// been idle for its time. systemd-socket-activate plays the manager (it becomes the portal), so
+// no running systemd is needed.
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -10,6 +11,7 @@
 #include <httplib.h>
 
 #include <chrono>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -23,7 +25,20 @@ extern char** environ;
 namespace qc::portal::test {
 namespace {
 
-TEST(SocketActivation, ThePortalServesTheSocketItIsPassed) {
+// Waits for the process to end, at most `time`; its exit status, or nullopt when it has not ended.
+std::optional<int> ExitWithin(pid_t pid, std::chrono::seconds time) {
+  const auto deadline = std::chrono::steady_clock::now() + time;
+  for (;;) {
+    int status = 0;
+    if (::waitpid(pid, &status, WNOHANG) == pid)
+      return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    if (std::chrono::steady_clock::now() > deadline)
+      return std::nullopt;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+}
+
+TEST(SocketActivation, ThePortalServesTheSocketItIsPassedAndEndsWhenIdle) {
   qc::test::ForecastStandIn standIn;
   const int port = qc::test::FreePort();
   const std::string listen = "127.0.0.1:" + std::to_string(port);
@@ -40,6 +55,8 @@ TEST(SocketActivation, ThePortalServesTheSocketItIsPassed) {
                         "--cache-dir",
                         cache.c_str(),
                         "--quiet",
+                        "--idle-exit",
+                        "2",
                         nullptr};
   pid_t manager = 0;
   ASSERT_EQ(::posix_spawnp(&manager, argv[0], nullptr, nullptr, const_cast<char**>(argv), environ),
@@ -54,9 +71,13 @@ TEST(SocketActivation, ThePortalServesTheSocketItIsPassed) {
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
     reply = client.Get("/search.php?f=1&c=1&city=" + Gbk("北京") + "&dpc=1");
   }
-  ::kill(manager, SIGTERM);
-  int status = 0;
-  ::waitpid(manager, &status, 0);
+  // Without requests it ends on its own, cleanly; the manager would start it again.
+  const std::optional<int> exit = ExitWithin(manager, std::chrono::seconds(30));
+  if (!exit) {
+    ::kill(manager, SIGTERM);
+    ::waitpid(manager, nullptr, 0);
+  }
+  EXPECT_EQ(exit, 0);
 
   ASSERT_TRUE(reply);
   EXPECT_EQ(reply->status, 200);

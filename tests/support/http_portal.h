@@ -1,9 +1,10 @@
 #pragma once
 // The portal simulator as the HTTP tests see it: where it listens and the request heads it has
-// received since the fixture began, raw bytes and all. On Linux it runs in-process
-// (http_portal_inprocess.cpp). Under Wine it is the Linux program that scripts/test windows
-// starts beside the tests (http_portal_external.cpp): QC_TEST_PORTAL names its host:port and
-// QC_TEST_PORTAL_LOG the file it logs request heads into; a test fails when they are missing.
+// received since the fixture began, raw bytes and all: the fault server. On Linux it runs
+// in-process (http_portal_inprocess.cpp). Under Wine it is the Linux program with --faults, which
+// scripts/test windows starts beside the tests (http_portal_external.cpp): QC_TEST_PORTAL names
+// its host:port and QC_TEST_PORTAL_LOG the file it logs request heads into; a test fails when they
+// are missing.
 
 #include <gtest/gtest.h>
 

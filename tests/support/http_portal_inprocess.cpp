@@ -1,11 +1,11 @@
-#include "portal/server/portal_server.h"
+#include "portal/simulated/fault_server.h"
 #include "query/http_get.h"
 #include "support/http_portal.h"
 
 namespace qc::test {
 
 struct HttpPortalTest::Portal {
-  portal::PortalServer server{0};
+  portal::FaultServer server{0};
 };
 
 void HttpPortalTest::SetUp() {

@@ -7,7 +7,7 @@ namespace qc::test {
 
 void PortalTest::SetUp() {
   ProgramTest::SetUp();
-  portal_ = std::make_unique<portal::PortalServer>(0);
+  portal_ = std::make_unique<portal::FaultServer>(0);
   SetPortalHost(portal_->Host());
 }
 

@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "portal/server/portal_server.h"
+#include "portal/simulated/fault_server.h"
 #include "support/program_fixture.h"
 
 namespace qc::test {
@@ -13,10 +13,10 @@ class PortalTest : public ProgramTest {
  protected:
   void SetUp() override;
   void TearDown() override;
-  portal::PortalServer& Portal() { return *portal_; }
+  portal::FaultServer& Portal() { return *portal_; }
 
  private:
-  std::unique_ptr<portal::PortalServer> portal_;
+  std::unique_ptr<portal::FaultServer> portal_;
 };
 
 }  // namespace qc::test

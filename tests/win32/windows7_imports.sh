@@ -11,7 +11,7 @@ shift
 
 # System DLLs of Windows 7 SP1 that a program file may import from (lower case).
 windows7_dlls="advapi32.dll comctl32.dll comdlg32.dll gdi32.dll gdiplus.dll kernel32.dll
-  msimg32.dll msvcrt.dll ole32.dll oleaut32.dll shell32.dll shlwapi.dll user32.dll uxtheme.dll
+  msimg32.dll msvcrt.dll mswsock.dll ole32.dll oleaut32.dll shell32.dll shlwapi.dll user32.dll uxtheme.dll
   version.dll winhttp.dll wininet.dll ws2_32.dll"
 
 # Functions of those DLLs that came after Windows 7 SP1, as "dll function".

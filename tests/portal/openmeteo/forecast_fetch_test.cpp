@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <mutex>
 
 #include "portal/openmeteo/forecast_request.h"
 #include "portal/server/portal_server.h"
@@ -78,12 +79,17 @@ TEST_F(ForecastFetch, GoesNowhereButToAWebAddressThatAnswers) {
 }
 
 TEST(ForecastFetchRequest, NamesItselfWithItsUserAgent) {
-  PortalServer server;
+  std::mutex mutex;
+  std::vector<LoggedRequest> requests;
+  PortalServer server(PortalOptions{.observer = [&](const LoggedRequest& request) {
+    std::lock_guard lock(mutex);
+    requests.push_back(request);
+  }});
   const FetchResult result =
       FetchUrl("http://" + server.Host() + "/v1/forecast?latitude=1", Limits());
   ASSERT_TRUE(result.completed);
   EXPECT_EQ(result.status, 404);
-  const std::vector<LoggedRequest> requests = server.Requests();
+  std::lock_guard lock(mutex);
   ASSERT_EQ(requests.size(), 1u);
   EXPECT_EQ(requests[0].method, "GET");
   std::string userAgent;

@@ -1,4 +1,4 @@
-#include "portal/server/connection_stream.h"
+#include "portal/simulated/connection_stream.h"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>

@@ -1,4 +1,4 @@
-#include "portal/server/portal_server.h"
+#include "portal/simulated/fault_server.h"
 
 #include <arpa/inet.h>
 #include <httplib.h>
@@ -22,8 +22,10 @@
 #include <thread>
 
 #include "portal/page/not_found_page.h"
-#include "portal/server/connection_stream.h"
+#include "portal/server/served_content.h"
+#include "portal/simulated/connection_stream.h"
 #include "portal/simulated/fault_bodies.h"
+#include "portal/simulated/table_pages.h"
 
 namespace qc::portal {
 namespace {
@@ -75,15 +77,14 @@ void NotFound(httplib::Response& res) {
 
 }  // namespace
 
-class PortalServer::Impl {
+class FaultServer::Impl {
  public:
-  explicit Impl(PortalOptions options);
+  explicit Impl(FaultServerOptions options);
   ~Impl();
 
   int port_ = 0;
-  RequestObserver observer_;
-  CityPageSource pages_;
-  const bool faults_;
+  std::function<void(const LoggedRequest&)> observer_;
+  CityPages pages_;
   mutable std::mutex mutex_;
   std::condition_variable wake_;  // delayed answers wait on it, and stop waiting at shutdown
   bool stopping_ = false;
@@ -121,11 +122,10 @@ class PortalServer::Impl {
   std::list<Connection> connections_;
 };
 
-PortalServer::Impl::Impl(PortalOptions options)
+FaultServer::Impl::Impl(FaultServerOptions options)
     : observer_(std::move(options.observer)),
-      pages_(std::move(options.pages)),
-      faults_(options.faults) {
-  listenFd_ = options.listenFd >= 0 ? options.listenFd : Listen(options.port);
+      pages_(options.pages ? std::move(options.pages) : TablePages()) {
+  listenFd_ = Listen(options.port);
   sockaddr_in address{};
   socklen_t length = sizeof address;
   if (::getsockname(listenFd_, reinterpret_cast<sockaddr*>(&address), &length) == 0 &&
@@ -153,7 +153,7 @@ PortalServer::Impl::Impl(PortalOptions options)
   }
 }
 
-PortalServer::Impl::~Impl() {
+FaultServer::Impl::~Impl() {
   {
     std::lock_guard lock(mutex_);
     stopping_ = true;
@@ -178,7 +178,7 @@ PortalServer::Impl::~Impl() {
   ::close(wakeFd_);
 }
 
-void PortalServer::Impl::Accept() {
+void FaultServer::Impl::Accept() {
   for (;;) {
     pollfd entries[2] = {{listenFd_, POLLIN, 0}, {wakeFd_, POLLIN, 0}};
     if (::poll(entries, 2, -1) < 0) {
@@ -213,7 +213,7 @@ void PortalServer::Impl::Accept() {
   }
 }
 
-void PortalServer::Impl::ReapFinished() {
+void FaultServer::Impl::ReapFinished() {
   for (auto it = connections_.begin(); it != connections_.end();) {
     if (it->done) {
       it->thread.join();
@@ -224,7 +224,7 @@ void PortalServer::Impl::ReapFinished() {
   }
 }
 
-void PortalServer::Impl::Serve(Connection& connection) {
+void FaultServer::Impl::Serve(Connection& connection) {
   const int fd = connection.fd;
   bool reset = false;
   {
@@ -272,7 +272,7 @@ void PortalServer::Impl::Serve(Connection& connection) {
   connection.done = true;
 }
 
-void PortalServer::Impl::OnHead(std::string_view head) {
+void FaultServer::Impl::OnHead(std::string_view head) {
   LoggedRequest request = ParseHead(head);
   {
     std::lock_guard lock(mutex_);
@@ -282,12 +282,12 @@ void PortalServer::Impl::OnHead(std::string_view head) {
     observer_(request);
 }
 
-bool PortalServer::Impl::Pause(std::chrono::milliseconds delay) {
+bool FaultServer::Impl::Pause(std::chrono::milliseconds delay) {
   std::unique_lock lock(mutex_);
   return !wake_.wait_for(lock, delay, [this] { return stopping_; });
 }
 
-void PortalServer::Impl::Handle(const httplib::Request& req, httplib::Response& res) {
+void FaultServer::Impl::Handle(const httplib::Request& req, httplib::Response& res) {
   std::string_view target = req.target;
   if (IsCityTarget(target)) {
     ServeCity(CityValue(target).value_or(""), res);
@@ -300,7 +300,7 @@ void PortalServer::Impl::Handle(const httplib::Request& req, httplib::Response& 
   NotFound(res);
 }
 
-void PortalServer::Impl::ServeCity(const std::string& city, httplib::Response& res) {
+void FaultServer::Impl::ServeCity(const std::string& city, httplib::Response& res) {
   {
     std::lock_guard lock(mutex_);
     auto found = cityPages_.find(city);
@@ -310,21 +310,25 @@ void PortalServer::Impl::ServeCity(const std::string& city, httplib::Response& r
       return;
     }
   }
-  if (faults_) {
-    if (std::optional<CityFault> fault = CityFaultNamed(city)) {
-      ServeCityFault(*fault, res);
-      return;
-    }
+  if (std::optional<CityFault> fault = CityFaultNamed(city)) {
+    ServeCityFault(*fault, res);
+    return;
   }
-  if (std::optional<std::string> page = ServedCityPage(pages_, city)) {
+  std::shared_ptr<const std::string> page;
+  try {
+    page = pages_(city);
+  } catch (const std::exception&) {
+    // A source that breaks on one request answers it as an unknown city; the server goes on.
+  }
+  if (page) {
     res.status = 200;
-    res.set_content(std::move(*page), std::string(kHtml));
+    res.set_content(*page, std::string(kHtml));
     return;
   }
   NotFound(res);
 }
 
-void PortalServer::Impl::ServeCityFault(CityFault fault, httplib::Response& res) {
+void FaultServer::Impl::ServeCityFault(CityFault fault, httplib::Response& res) {
   const std::string& body = CityFaultBody(fault);
   res.status = 200;
   switch (fault) {
@@ -383,10 +387,8 @@ void PortalServer::Impl::ServeCityFault(CityFault fault, httplib::Response& res)
   }
 }
 
-void PortalServer::Impl::ServeIcon(const std::string& name, httplib::Response& res) {
-  std::optional<IconFault> fault;
-  if (faults_)
-    fault = IconFaultNamed(name);
+void FaultServer::Impl::ServeIcon(const std::string& name, httplib::Response& res) {
+  std::optional<IconFault> fault = IconFaultNamed(name);
   {
     std::lock_guard lock(mutex_);
     auto found = icons_.find(name);
@@ -395,7 +397,7 @@ void PortalServer::Impl::ServeIcon(const std::string& name, httplib::Response& r
       res.set_content(found->second, "image/png");
       return;
     }
-    if (iconFault_ && faults_)
+    if (iconFault_)
       fault = iconFault_;
   }
   if (fault) {
@@ -411,7 +413,7 @@ void PortalServer::Impl::ServeIcon(const std::string& name, httplib::Response& r
   res.set_content(reinterpret_cast<const char*>(icon.data()), icon.size(), "image/png");
 }
 
-void PortalServer::Impl::ServeIconFault(IconFault fault, httplib::Response& res) {
+void FaultServer::Impl::ServeIconFault(IconFault fault, httplib::Response& res) {
   const std::string& body = IconFaultBody(fault);
   res.status = 200;
   std::chrono::milliseconds stall;
@@ -465,66 +467,66 @@ void PortalServer::Impl::ServeIconFault(IconFault fault, httplib::Response& res)
   }
 }
 
-PortalServer::PortalServer(int port, RequestObserver observer)
-    : PortalServer(PortalOptions{.port = port, .observer = std::move(observer)}) {}
+FaultServer::FaultServer(int port, std::function<void(const LoggedRequest&)> observer)
+    : FaultServer(FaultServerOptions{.port = port, .observer = std::move(observer)}) {}
 
-PortalServer::PortalServer(PortalOptions options)
+FaultServer::FaultServer(FaultServerOptions options)
     : impl_(std::make_unique<Impl>(std::move(options))) {}
 
-PortalServer::~PortalServer() = default;
+FaultServer::~FaultServer() = default;
 
-int PortalServer::Port() const {
+int FaultServer::Port() const {
   return impl_->port_;
 }
 
-std::string PortalServer::Host() const {
+std::string FaultServer::Host() const {
   return "127.0.0.1:" + std::to_string(impl_->port_);
 }
 
-std::vector<LoggedRequest> PortalServer::Requests() const {
+std::vector<LoggedRequest> FaultServer::Requests() const {
   std::lock_guard lock(impl_->mutex_);
   return impl_->log_;
 }
 
-void PortalServer::ClearRequests() {
+void FaultServer::ClearRequests() {
   std::lock_guard lock(impl_->mutex_);
   impl_->log_.clear();
 }
 
-std::vector<std::string> PortalServer::CityRequests() const {
+std::vector<std::string> FaultServer::CityRequests() const {
   return CityRequestsIn(Requests());
 }
 
-std::vector<std::string> PortalServer::IconRequests() const {
+std::vector<std::string> FaultServer::IconRequests() const {
   return IconRequestsIn(Requests());
 }
 
-void PortalServer::SetCityPage(std::string gbkCity, std::string body) {
+void FaultServer::SetCityPage(std::string gbkCity, std::string body) {
   std::lock_guard lock(impl_->mutex_);
   impl_->cityPages_[std::move(gbkCity)] = std::move(body);
 }
 
-void PortalServer::SetIcon(std::string name, std::string body) {
+void FaultServer::SetIcon(std::string name, std::string body) {
   std::lock_guard lock(impl_->mutex_);
   impl_->icons_[std::move(name)] = std::move(body);
 }
 
-void PortalServer::SetSlowDelay(std::chrono::milliseconds delay) {
+void FaultServer::SetSlowDelay(std::chrono::milliseconds delay) {
   std::lock_guard lock(impl_->mutex_);
   impl_->slowDelay_ = delay;
 }
 
-void PortalServer::SetStallDelay(std::chrono::milliseconds delay) {
+void FaultServer::SetStallDelay(std::chrono::milliseconds delay) {
   std::lock_guard lock(impl_->mutex_);
   impl_->stallDelay_ = delay;
 }
 
-void PortalServer::SetDripInterval(std::chrono::milliseconds interval) {
+void FaultServer::SetDripInterval(std::chrono::milliseconds interval) {
   std::lock_guard lock(impl_->mutex_);
   impl_->dripInterval_ = interval;
 }
 
-void PortalServer::SetIconFault(std::optional<IconFault> fault) {
+void FaultServer::SetIconFault(std::optional<IconFault> fault) {
   std::lock_guard lock(impl_->mutex_);
   impl_->iconFault_ = fault;
 }
