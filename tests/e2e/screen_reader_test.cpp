@@ -168,6 +168,12 @@ bool QueryEnded(const Tree& tree) {
              kForecastTexts;
 }
 
+// The start-up query of 岳阳 has ended and its title has reached the screen reader. Names come
+// to the reader by change events, apart from the texts read on demand, so each is waited for.
+bool YueyangShown(const Tree& tree) {
+  return QueryEnded(tree) && tree.Find("label", "岳阳(湖南)") != nullptr;
+}
+
 // Holds the portal's answers to city pages until released, as a network as slow as the test
 // needs does. Released at the latest when it goes, before the portal that waits on it.
 class HeldCityPages {
@@ -222,8 +228,9 @@ TEST_F(ScreenReader, HearsThePanelsTheRowsAndTheButtonsAndChoosesARow) {
 
   // The nearby rows are drawn first, while the query goes on to the icons: a press then would
   // be dropped. The test waits for the query's end.
-  const std::unique_ptr<Tree> tree = ReadUntil(host, QueryEnded);
-  ASSERT_TRUE(tree != nullptr && QueryEnded(*tree)) << "the start-up query did not end on the bus";
+  const std::unique_ptr<Tree> tree = ReadUntil(host, YueyangShown);
+  ASSERT_TRUE(tree != nullptr && YueyangShown(*tree))
+      << "the start-up query did not end on the bus";
 
   // Each panel by its heading, its texts in reading order.
   const Node* today = tree->Find("filler", "今天白天 今天夜间");
@@ -244,7 +251,6 @@ TEST_F(ScreenReader, HearsThePanelsTheRowsAndTheButtonsAndChoosesARow) {
   std::sort(buttons.begin(), buttons.end());
   EXPECT_EQ(buttons, (std::vector<std::string>{"搜索", "添加定制", "添加定制", "添加定制"}));
   EXPECT_NE(tree->Find("text", "搜索"), nullptr);
-  EXPECT_NE(tree->Find("label", "岳阳(湖南)"), nullptr);
 
   // Choosing the nearby row through the bus is a press on it: its city is queried and shown.
   const Node* nearby = tree->Find("list item", "长沙");
@@ -302,9 +308,8 @@ TEST_F(ScreenReader, APressWhileAQueryWaitsChangesNothing) {
   EXPECT_EQ(TextOf(*box), "");
   held.Release();
 
-  const std::unique_ptr<Tree> after = ReadUntil(host, QueryEnded);
-  ASSERT_TRUE(after != nullptr && QueryEnded(*after)) << "the start-up query did not end";
-  EXPECT_NE(after->Find("label", "岳阳(湖南)"), nullptr);
+  const std::unique_ptr<Tree> after = ReadUntil(host, YueyangShown);
+  ASSERT_TRUE(after != nullptr && YueyangShown(*after)) << "the start-up query did not end";
   EXPECT_EQ(TextOf(*after->Find("text", "搜索")), "");
   EXPECT_EQ(portal.CityRequests(), std::vector<std::string>{Gbk("岳阳")});
 }
