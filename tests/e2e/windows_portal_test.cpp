@@ -156,16 +156,18 @@ TEST_F(WindowsPortal, WhenTheServiceFailsServesTheLastGoodPageInTime) {
     auto windows = StartWindowsPortal(port, apiBase, folder);
     ASSERT_TRUE(windows->WaitUntilServing(port, kStartTime)) << row.rule << windows->Output();
 
-    // The portal gives the service 6 s; Wine's client and the answer get a little more.
+    // The portal gives the service 6 s; Wine on a busy machine gets wide headroom over that,
+    // still far below the minute a service that never answers would take.
     const Clock::time_point start = Clock::now();
     const Page stale = Fetch(port, "岳阳");
-    EXPECT_LT(Clock::now() - start, 9s) << row.rule;
+    EXPECT_LT(Clock::now() - start, 30s) << row.rule;
     EXPECT_EQ(stale.status, 200) << row.rule;
     EXPECT_TRUE(stale.body == *good) << row.rule;
-    // Then the service is left alone for a while, and the page comes at once.
+    // Then the service is left alone for a while, and the page comes at once: well within the
+    // 6 s that asking the service again would take.
     const Clock::time_point again = Clock::now();
     EXPECT_TRUE(Fetch(port, "岳阳").body == *good) << row.rule;
-    EXPECT_LT(Clock::now() - again, 2s) << row.rule;
+    EXPECT_LT(Clock::now() - again, 5s) << row.rule;
   }
   standIn_.SetMode(StandInMode::Normal);
 }

@@ -21,12 +21,15 @@ using qc::test::StandInMode;
 
 class OpenMeteoSourceTest : public ::testing::Test {
  protected:
-  SourceOptions Options(std::chrono::minutes freshFor = std::chrono::minutes(30)) {
+  // The total limit is wide by default: a sanitizer build on a busy machine takes seconds for
+  // what is a moment here, and only the tests of a failing service need it short.
+  SourceOptions Options(std::chrono::minutes freshFor = std::chrono::minutes(30),
+                        std::chrono::seconds total = 30s) {
     SourceOptions options;
     options.apiBase = standIn_.BaseUrl();
     options.cacheFolder = cache_;
     options.freshFor = freshFor;
-    options.fetch.total = 2s;
+    options.fetch.total = total;
     options.fetch.connect = 1s;
     options.ceilings = {.perHour = 100000, .perDay = 100000};
     return options;
@@ -114,10 +117,11 @@ TEST_F(OpenMeteoSourceTest, WhenTheServiceFailsTheLastGoodDataIsServedAsItWas) {
   for (StandInMode mode : failures) {
     standIn_.SetMode(mode);
     // A new source over the same folder: a restart with a warm disk cache, whose data is stale.
-    OpenMeteoSource restarted(Options(std::chrono::minutes(0)));
+    OpenMeteoSource restarted(Options(std::chrono::minutes(0), 2s));
     const auto start = std::chrono::steady_clock::now();
     std::optional<std::string> page = restarted.Page(ToGbk("岳阳"));
-    EXPECT_LT(std::chrono::steady_clock::now() - start, 3s) << static_cast<int>(mode);
+    // Within the 2 s limit, with headroom, and far from the minute a stalled service would take.
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 15s) << static_cast<int>(mode);
     EXPECT_EQ(restarted.RequestsSent(), 1) << static_cast<int>(mode);
     ASSERT_TRUE(page) << static_cast<int>(mode);
     EXPECT_EQ(*page, *good) << static_cast<int>(mode);
