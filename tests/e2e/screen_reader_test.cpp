@@ -94,8 +94,12 @@ class Tree {
 class WindowHost {
  public:
   WindowHost(const std::string& portal, const std::filesystem::path& runDir) {
+    // Qt's runtime folder, which it would otherwise make in the temporary folder and leave.
+    const std::filesystem::path runtime = FreshFolder("qc-screen-reader-runtime");
+    std::filesystem::permissions(runtime, std::filesystem::perms::owner_all);
     pid_ = fork();
     if (pid_ == 0) {
+      setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
       setenv("QT_QPA_PLATFORM", "xcb", 1);
       setenv("QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "1", 1);
       execl(QC_WINDOW_HOST_PATH, QC_WINDOW_HOST_PATH, portal.c_str(), runDir.c_str(), nullptr);
