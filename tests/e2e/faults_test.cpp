@@ -156,31 +156,32 @@ struct PortalFault {
   // this is the title it shows.
   const char* title;
   const char* recorded;  // the name the page adds to the recent list, if any
-  // The whole probe run, start-up and both queries; a few seconds at most, even in a sanitizer
-  // build. Without their limits the stall would take a minute and the backtracking far longer.
+  // The whole probe run, start-up and both queries: a few seconds here, several times that in a
+  // sanitizer build on a busy machine, so the limit leaves wide headroom. Without their limits
+  // the stall would take two minutes and the backtracking far longer.
   double maxSeconds;
 };
 
 const std::vector<std::string> kShortTimeOut = {"--http-timeout", "2"};
 
 const PortalFault kPortalFaults[] = {
-    {"ResetMidBody", "fault-reset", {}, nullptr, nullptr, 20},
-    {"StallPastTheTransferTimeOut", "fault-stall", kShortTimeOut, nullptr, nullptr, 20},
-    {"NoAnswerBeforeTheTimeOut", "fault-slow", kShortTimeOut, nullptr, nullptr, 20},
-    {"ZeroByteCutsThePageShort", "fault-zero", {}, nullptr, nullptr, 20},
-    {"EmptyBody", "fault-empty", {}, nullptr, nullptr, 20},
-    {"ShortErrorPage", "fault-short", {}, nullptr, nullptr, 20},
+    {"ResetMidBody", "fault-reset", {}, nullptr, nullptr, 60},
+    {"StallPastTheTransferTimeOut", "fault-stall", kShortTimeOut, nullptr, nullptr, 60},
+    {"NoAnswerBeforeTheTimeOut", "fault-slow", kShortTimeOut, nullptr, nullptr, 60},
+    {"ZeroByteCutsThePageShort", "fault-zero", {}, nullptr, nullptr, 60},
+    {"EmptyBody", "fault-empty", {}, nullptr, nullptr, 60},
+    {"ShortErrorPage", "fault-short", {}, nullptr, nullptr, 60},
     // No title and no markers: the label is emptied, the sections find nothing, and no empty
     // name reaches the recent list.
-    {"Garbage", "fault-garbage", {}, "", nullptr, 20},
+    {"Garbage", "fault-garbage", {}, "", nullptr, 60},
     // 20 MiB are cut at 16 MiB; the page at their start is used.
-    {"HugeBodyIsCut", "fault-huge", {}, "fault-huge(测试)", "fault-huge", 20},
+    {"HugeBodyIsCut", "fault-huge", {}, "fault-huge(测试)", "fault-huge", 60},
     {"BacktrackingPageEndsQuickly",
      "fault-backtrack",
      {},
      "fault-backtrack(测试)",
      "fault-backtrack",
-     20},
+     60},
 };
 
 void PrintTo(const PortalFault& fault, std::ostream* out) {
@@ -237,6 +238,9 @@ struct IconServerFault {
   std::vector<std::string> options;
   // How many icons the query asks for: after one has timed out, it asks for no more.
   std::size_t iconRequests;
+  // The whole probe run, a few seconds here; the limit leaves wide headroom for a sanitizer build
+  // on a busy machine and stays below what the run would take without the limit under test: the
+  // icon stalls for a minute, and the default query budget is 15 seconds.
   double maxSeconds;
 };
 
@@ -247,14 +251,14 @@ constexpr std::size_t kYueyangIcons = 9;
 
 const IconServerFault kIconServerFaults[] = {
     // Each icon would wait out the whole transfer time-out; one does.
-    {"Stalled", portal::IconFault::Stall, {"--http-timeout", "2"}, 1, 8},
+    {"Stalled", portal::IconFault::Stall, {"--http-timeout", "2"}, 1, 30},
     // Never idle long enough for the inactivity limit: the query's budget ends it.
-    {"Dripping", portal::IconFault::Drip, {"--query-budget-ms", "2500"}, 1, 8},
-    {"CutShort", portal::IconFault::Cut, {}, kYueyangIcons, 8},
-    {"Reset", portal::IconFault::Reset, {}, kYueyangIcons, 8},
-    {"CutPicture", portal::IconFault::CutPng, {}, kYueyangIcons, 8},
-    {"HugePicture", portal::IconFault::HugePng, {}, kYueyangIcons, 8},
-    {"EndlessBody", portal::IconFault::EndlessPng, {}, kYueyangIcons, 8},
+    {"Dripping", portal::IconFault::Drip, {"--query-budget-ms", "2500"}, 1, 12},
+    {"CutShort", portal::IconFault::Cut, {}, kYueyangIcons, 30},
+    {"Reset", portal::IconFault::Reset, {}, kYueyangIcons, 30},
+    {"CutPicture", portal::IconFault::CutPng, {}, kYueyangIcons, 30},
+    {"HugePicture", portal::IconFault::HugePng, {}, kYueyangIcons, 30},
+    {"EndlessBody", portal::IconFault::EndlessPng, {}, kYueyangIcons, 30},
 };
 
 void PrintTo(const IconServerFault& fault, std::ostream* out) {

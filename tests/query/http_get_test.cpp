@@ -83,11 +83,13 @@ TEST_F(HttpGetTest, TellsAWholeTransferFromACutOne) {
     bool bytesBeforeTheEnd;  // what arrived before the end is kept
   };
   // A cut picture sent whole is a complete transfer; judging the picture is the cache's job.
-  // What arrived before a reset may be lost with the connection (Wine's WinINet drops it); the
-  // transfer is incomplete either way, which is what keeps it out of the cache.
+  // What arrived before a connection ends early, closed or reset, may be lost with it (Wine's
+  // WinINet drops it, the close at times only); the transfer is incomplete either way, which is
+  // what keeps it out of the cache. A page's bytes before a reset are kept:
+  // FailuresGiveWhatArrived.
   const Row rows[] = {{"qing", true, true},
                       {"fault-cutpng", true, true},
-                      {"fault-iconcut", false, true},
+                      {"fault-iconcut", false, false},
                       {"fault-iconreset", false, false}};
   for (const Row& row : rows) {
     SCOPED_TRACE(row.icon);

@@ -394,6 +394,10 @@ void ForecastStandIn::Impl::Answer(const httplib::Request& req, httplib::Respons
 ForecastStandIn::ForecastStandIn(int port) : impl_(std::make_unique<Impl>()) {
   // An answer's head and body go out at once, not 40 ms apart (the client's delayed ACK).
   impl_->server.set_tcp_nodelay(true);
+  // A stalled answer holds its thread for up to a minute. One stand-in serves every run of a
+  // suite, repeated runs included: with the library's few threads the stalls would use them all
+  // up, and every later request would wait behind them.
+  impl_->server.new_task_queue = [] { return new httplib::ThreadPool(64); };
   impl_->server.Get("/v1/forecast", [this](const httplib::Request& req, httplib::Response& res) {
     impl_->Answer(req, res);
   });

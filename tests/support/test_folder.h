@@ -8,6 +8,8 @@
 namespace qc::test {
 
 // A new empty folder whose name starts with the prefix and is unique to this process and call.
+// It is removed with everything in it when the process exits normally; a test may remove it
+// sooner.
 std::filesystem::path FreshFolder(const std::string& prefix);
 // A FreshFolder that is removed with everything in it when this goes.
 class TemporaryFolder {

@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <thread>
 #include <vector>
 
@@ -45,6 +46,20 @@ void Pump() {
       continue;
     TranslateMessage(&message);
     DispatchMessageW(&message);
+  }
+}
+
+// Pumps the thread's messages until the condition holds, waiting for the next message rather
+// than sleeping; false after ten seconds.
+bool PumpUntil(const std::function<bool()>& condition) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  for (;;) {
+    Pump();
+    if (condition())
+      return true;
+    if (std::chrono::steady_clock::now() >= deadline)
+      return false;
+    MsgWaitForMultipleObjects(0, nullptr, FALSE, 100, QS_ALLINPUT);
   }
 }
 
@@ -512,7 +527,9 @@ class FollowedRowsTest : public MainWindowTest {
     Form().followedPanel.WriteAt(10, 56, Gbk("北京"));
     Pump();
     window_->FixSizeCentreAndShow();
-    Pump();
+    // Under Wine on X the window becomes the active one when the X server's answer comes back,
+    // some time after it is shown; the keys go where the focus is once it has.
+    ASSERT_TRUE(PumpUntil([this] { return GetForegroundWindow() == window_->hwnd(); }));
     list_ = GetDlgItem(Control("画板_关注"), kFollowedRowListId);
   }
   void Key(WPARAM key) {

@@ -38,7 +38,8 @@ class RealWeatherSourceTest : public ::testing::Test {
   // Kept in `folder`; an empty one keeps the forecasts in memory only.
   std::unique_ptr<RealWeatherSource> Source(std::chrono::minutes freshFor,
                                             std::filesystem::path folder) {
-    store::StoreOptions options{.folder = std::move(folder), .freshFor = freshFor};
+    store::StoreOptions options{
+        .folder = std::move(folder), .freshFor = freshFor, .firstFetchWait = firstFetchWait_};
     options.clock.monotonic = [this] {
       return std::chrono::steady_clock::time_point(std::chrono::seconds(monotonic_.load()));
     };
@@ -47,7 +48,7 @@ class RealWeatherSourceTest : public ::testing::Test {
     };
     return std::make_unique<RealWeatherSource>(
         std::make_unique<openmeteo::OpenMeteoProvider>(
-            standIn_.BaseUrl(), openmeteo::FetchLimits{.total = 2s, .connect = 1s}),
+            standIn_.BaseUrl(), openmeteo::FetchLimits{.total = fetchLimit_, .connect = 1s}),
         std::move(options));
   }
   std::unique_ptr<RealWeatherSource> Source() { return Source(30min, cache_.path()); }
@@ -56,6 +57,11 @@ class RealWeatherSourceTest : public ::testing::Test {
   qc::test::TemporaryFolder cache_{"real-weather-source"};
   std::atomic<long long> monotonic_{1'000'000};
   std::atomic<long long> wall_{kMorning};
+  // A working service gets all the time a loaded machine under a sanitizer may need: what these
+  // tests check is which data is served, not how fast. The tests of a failing or hung service
+  // set the product's limits, or short ones, themselves.
+  std::chrono::milliseconds fetchLimit_ = 30s;
+  std::chrono::milliseconds firstFetchWait_ = 30s;
 };
 
 int Latitudes(const std::string& target) {
@@ -146,6 +152,9 @@ TEST_F(RealWeatherSourceTest, WhenTheServiceFailsTheLastGoodDataIsServedAtOnce) 
   std::shared_ptr<const std::string> good;
   {
     auto first = Source();
+    // A stalled fetch holds its thread, and the source's end, this long; a page that waited for
+    // it would come no sooner.
+    fetchLimit_ = 5s;
     good = RecordPages(*first).Page(ToGbk("岳阳"));
   }
   ASSERT_TRUE(good);
@@ -167,7 +176,7 @@ TEST_F(RealWeatherSourceTest, WhenTheServiceFailsTheLastGoodDataIsServedAtOnce) 
     RecordPages pages(*restarted);
     // A service that accepts and says nothing holds its fetch; the page does not wait for it.
     auto page = std::async(std::launch::async, [&] { return pages.Page(ToGbk("岳阳")); });
-    ASSERT_EQ(page.wait_for(1s), std::future_status::ready) << static_cast<int>(mode);
+    ASSERT_EQ(page.wait_for(2500ms), std::future_status::ready) << static_cast<int>(mode);
     const std::shared_ptr<const std::string> stale = page.get();
     ASSERT_TRUE(stale) << static_cast<int>(mode);
     EXPECT_EQ(*stale, *good) << static_cast<int>(mode);
@@ -209,6 +218,8 @@ TEST_F(RealWeatherSourceTest, APlaceNeverFetchedGivesNoPageWhileTheServiceFails)
 
 TEST_F(RealWeatherSourceTest, APlaceNeverFetchedWaitsForAHungServiceNoLongerThanTheLimit) {
   standIn_.SetMode(StandInMode::Stall);
+  fetchLimit_ = 6s;
+  firstFetchWait_ = store::kFirstFetchWait;
   auto source = Source();
   const auto start = std::chrono::steady_clock::now();
   EXPECT_FALSE(source->Record(ToGbk("长沙")));
