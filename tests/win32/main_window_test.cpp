@@ -544,20 +544,23 @@ TEST_F(FollowedRowsTest, TheRowsAreTheItemsOfAListBoxThatTabReachesAfterTheButto
   ASSERT_NE(list_, nullptr);
   EXPECT_EQ(ItemsOf(list_), (std::vector<std::wstring>{L"岳阳", L"北京"}));
   EXPECT_EQ(TextOf(GetDlgItem(Control("画板_关注"), kPanelDescriptionId)), L"岳阳\n北京");
-  // The form's order of tab stops, the rows last: from the search box round to it again.
-  ASSERT_EQ(GetFocus(), Control("编辑框_搜索"));
-  std::vector<HWND> visited;
-  for (int i = 0; i < 6; ++i) {
+  // The form's order of tab stops, the rows last: from the search box round to it again. Each
+  // step starts from the control before it: under Wine on X a late focus event from the window's
+  // showing may still move the focus between two keys, which says nothing about the order.
+  const std::vector<HWND> order{Control("编辑框_搜索"),   list_,
+                                Control("超级按钮_搜索"), Control("超级按钮3"),
+                                Control("超级按钮2"),     Control("超级按钮1"),
+                                Control("编辑框_搜索")};
+  for (std::size_t i = 0; i + 1 < order.size(); ++i) {
+    ASSERT_TRUE(PumpUntil([this] { return GetForegroundWindow() == window_->hwnd(); }));
+    SetFocus(order[i]);
+    Pump();
     Key(VK_TAB);
-    visited.push_back(GetFocus());
+    EXPECT_EQ(GetFocus(), order[i + 1]) << "after tab stop " << i;
+    // Coming to the list, the keyboard stands on the first row.
+    if (order[i + 1] == list_)
+      EXPECT_EQ(Current(), 0);
   }
-  EXPECT_EQ(visited, (std::vector<HWND>{list_, Control("超级按钮_搜索"), Control("超级按钮3"),
-                                        Control("超级按钮2"), Control("超级按钮1"),
-                                        Control("编辑框_搜索")}));
-  Key(VK_TAB);
-  ASSERT_EQ(GetFocus(), list_);
-  // Coming to the list, the keyboard stands on the first row.
-  EXPECT_EQ(Current(), 0);
 }
 
 TEST_F(FollowedRowsTest, TheKeysMoveThroughTheRowsAndChooseOneAsAPressWould) {
