@@ -558,8 +558,9 @@ TEST_F(FollowedRowsTest, TheRowsAreTheItemsOfAListBoxThatTabReachesAfterTheButto
     Key(VK_TAB);
     EXPECT_EQ(GetFocus(), order[i + 1]) << "after tab stop " << i;
     // Coming to the list, the keyboard stands on the first row.
-    if (order[i + 1] == list_)
+    if (order[i + 1] == list_) {
       EXPECT_EQ(Current(), 0);
+    }
   }
 }
 
