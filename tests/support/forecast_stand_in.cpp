@@ -113,10 +113,10 @@ std::string DatePlus(const std::string& date, int days) {
 // fall to the north, every place gets its own mix of sky, rain, snow, fog and thunder, wind and
 // sun, so that the mapping meets them all across a few places.
 json PlaceObject(double latitude, double longitude, const std::string& today,
-                 const std::string& clock, int days, bool nulls) {
+                 const std::string& clock, int days, bool nulls, double shift) {
   const unsigned seed = static_cast<unsigned>(std::lround(std::fabs(latitude) * 100) * 7919 +
                                               std::lround(std::fabs(longitude) * 100) * 104729);
-  const double base = 24 - 0.9 * (latitude - 18) + static_cast<double>(seed % 5) - 2;
+  const double base = 24 - 0.9 * (latitude - 18) + static_cast<double>(seed % 5) - 2 + shift;
   const double swing = 3 + static_cast<double>(seed % 5);
   // Per half-day: 0 clear, 1 partly cloudy, 2 overcast, 3 light rain, 4 moderate rain, 5 showers,
   // 6 thunder, 7 fog.
@@ -244,6 +244,10 @@ json ErrorObject(const std::string& reason) {
   return json{{"error", true}, {"reason", reason}};
 }
 
+// How much colder a winter is than the made-up year: enough that everything north of about 35°
+// stays below freezing all day, so its rain and showers all fall as snow.
+constexpr double kWinterDrop = 15;
+
 }  // namespace
 
 class ForecastStandIn::Impl {
@@ -258,6 +262,7 @@ class ForecastStandIn::Impl {
   // As the service answers: today's date and the quarter hour of now, in Beijing time.
   std::string today = portal::mapping::DateText(portal::mapping::BeijingNow().date);
   std::string clock = QuarterHourNow();
+  double shift = 0;  // degrees added to every temperature
   std::vector<std::string> targets;
   std::string modeFile;
 
@@ -283,12 +288,14 @@ void ForecastStandIn::Impl::Answer(const httplib::Request& req, httplib::Respons
   ReadModeFile();
   StandInMode current;
   std::string date, time;
+  double degrees = 0;
   {
     std::lock_guard lock(mutex);
     targets.push_back(req.target);
     current = mode;
     date = today;
     time = clock;
+    degrees = shift;
   }
   switch (current) {
     case StandInMode::ServerError:
@@ -324,7 +331,8 @@ void ForecastStandIn::Impl::Answer(const httplib::Request& req, httplib::Respons
       return;
     case StandInMode::Stall: {
       std::unique_lock lock(mutex);
-      stopping.wait_for(lock, std::chrono::seconds(60), [this] { return stopped; });
+      stopping.wait_for(lock, std::chrono::seconds(60),
+                        [this] { return stopped || mode != StandInMode::Stall; });
       res.status = 503;
       return;
     }
@@ -381,12 +389,12 @@ void ForecastStandIn::Impl::Answer(const httplib::Request& req, httplib::Respons
   };
   json body;
   if (latitudes->size() == 1) {
-    body = asked(PlaceObject((*latitudes)[0], (*longitudes)[0], date, time, days, nulls));
+    body = asked(PlaceObject((*latitudes)[0], (*longitudes)[0], date, time, days, nulls, degrees));
   } else {
     body = json::array();
     for (std::size_t i = 0; i < latitudes->size(); ++i)
       body.push_back(
-          asked(PlaceObject((*latitudes)[i], (*longitudes)[i], date, time, days, nulls)));
+          asked(PlaceObject((*latitudes)[i], (*longitudes)[i], date, time, days, nulls, degrees)));
   }
   res.set_content(body.dump(), "application/json");
 }
@@ -429,8 +437,17 @@ int ForecastStandIn::Port() const {
 }
 
 void ForecastStandIn::SetMode(StandInMode mode) {
+  {
+    std::lock_guard lock(impl_->mutex);
+    impl_->mode = mode;
+  }
+  // A stalled answer ends when the stall does.
+  impl_->stopping.notify_all();
+}
+
+void ForecastStandIn::SetWinter(bool winter) {
   std::lock_guard lock(impl_->mutex);
-  impl_->mode = mode;
+  impl_->shift = winter ? -kWinterDrop : 0;
 }
 
 void ForecastStandIn::SetModeFile(std::string path) {
@@ -458,11 +475,13 @@ std::string ForecastStandIn::ForecastBody(const std::vector<double>& latitudes,
                                           const std::vector<double>& longitudes, int days) const {
   std::lock_guard lock(impl_->mutex);
   if (latitudes.size() == 1)
-    return PlaceObject(latitudes[0], longitudes[0], impl_->today, impl_->clock, days, false).dump();
+    return PlaceObject(latitudes[0], longitudes[0], impl_->today, impl_->clock, days, false,
+                       impl_->shift)
+        .dump();
   json body = json::array();
   for (std::size_t i = 0; i < latitudes.size(); ++i)
-    body.push_back(
-        PlaceObject(latitudes[i], longitudes[i], impl_->today, impl_->clock, days, false));
+    body.push_back(PlaceObject(latitudes[i], longitudes[i], impl_->today, impl_->clock, days, false,
+                               impl_->shift));
   return body.dump();
 }
 

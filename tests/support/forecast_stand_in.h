@@ -23,6 +23,7 @@ class ForecastStandIn {
 
   std::string BaseUrl() const;  // "http://127.0.0.1:PORT"
   int Port() const;
+  // A stalled answer (StandInMode::Stall) ends, with a 503, when the mode changes.
   void SetMode(StandInMode mode);
   // Reads the mode's name ("normal", "server-error", "too-many", "bad-request", "garbage",
   // "wrong-shape", "nulls", "huge", "cut", "stall") from this file before every answer, for a
@@ -31,6 +32,8 @@ class ForecastStandIn {
   // The day the made-up data starts at and the time of its "current" block; by default today and
   // the quarter hour of now in Beijing, as the service answers.
   void SetNow(std::string date, std::string clock);
+  // Every temperature 15 degrees lower, as in a northern winter: the north's rain turns to snow.
+  void SetWinter(bool winter);
   int Requests() const;
   std::vector<std::string> Targets() const;  // the request targets, in order
 

@@ -18,7 +18,7 @@ enum class StandInMode {
   Nulls,        // HTTP 200, the right shape, every value null
   Huge,         // HTTP 200 with a body of 8 MiB
   Cut,          // a Content-Length the body never reaches, then the connection closes
-  Stall,        // nothing at all until the stand-in stops (or 60 s)
+  Stall,        // nothing at all until the stand-in stops or leaves this mode (or 60 s)
 };
 
 // "normal", "server-error", "too-many", "bad-request", "garbage", "wrong-shape", "nulls",
