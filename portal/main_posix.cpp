@@ -24,13 +24,11 @@
 #include <vector>
 
 #include "portal/command_line.h"
-#include "portal/openmeteo/forecast_request.h"
 #include "portal/page/record_pages.h"
 #include "portal/server/listen_fds.h"
 #include "portal/server/portal_server.h"
 #include "portal/simulated/fault_server.h"
-#include "portal/simulated/simulated_source.h"
-#include "portal/sources/open_meteo_source.h"
+#include "portal/sources/chosen_source.h"
 
 namespace {
 
@@ -81,8 +79,6 @@ int main(int argc, char** argv) {
     return parsed.outcome == qc::portal::CommandLineOutcome::Help ? 0 : 2;
   }
   const qc::portal::CommandLine& command = parsed.options;
-  const std::string apiBase =
-      command.apiBase ? *command.apiBase : std::string(qc::portal::openmeteo::kDefaultApiBase);
   const std::filesystem::path cacheFolder =
       command.cacheFolder ? std::filesystem::path(*command.cacheFolder) : DefaultCacheFolder();
   const bool quiet = command.quiet;
@@ -126,11 +122,8 @@ int main(int argc, char** argv) {
   };
   try {
     // The source fills records, the pages render each record once, the server sends them.
-    std::unique_ptr<qc::portal::CitySource> source;
-    if (command.source == qc::portal::SourceKind::OpenMeteo)
-      source = qc::portal::MakeOpenMeteoSource(apiBase, cacheFolder);
-    else
-      source = std::make_unique<qc::portal::SimulatedSource>();
+    const std::unique_ptr<qc::portal::CitySource> source =
+        qc::portal::ChosenSource(command, cacheFolder);
     qc::portal::RecordPages rendered(*source);
     qc::portal::CityPages pages = rendered.AsCityPages();
     std::unique_ptr<qc::portal::PortalServer> server;

@@ -24,11 +24,9 @@
 #include <vector>
 
 #include "portal/command_line.h"
-#include "portal/openmeteo/forecast_request.h"
 #include "portal/page/record_pages.h"
 #include "portal/server/portal_server.h"
-#include "portal/simulated/simulated_source.h"
-#include "portal/sources/open_meteo_source.h"
+#include "portal/sources/chosen_source.h"
 #include "portal/utf8_wide.h"
 
 namespace {
@@ -115,8 +113,6 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
       return 0;
   }
 
-  const std::string apiBase =
-      command.apiBase ? *command.apiBase : std::string(qc::portal::openmeteo::kDefaultApiBase);
   const std::filesystem::path cacheFolder =
       command.cacheFolder ? std::filesystem::path(qc::portal::Widen(*command.cacheFolder))
                           : DefaultCacheFolder();
@@ -146,11 +142,8 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
   int exitCode = 0;
   try {
     // The source fills records, the pages render each record once, the server sends them.
-    std::unique_ptr<qc::portal::CitySource> source;
-    if (command.source == qc::portal::SourceKind::OpenMeteo)
-      source = qc::portal::MakeOpenMeteoSource(apiBase, cacheFolder);
-    else
-      source = std::make_unique<qc::portal::SimulatedSource>();
+    const std::unique_ptr<qc::portal::CitySource> source =
+        qc::portal::ChosenSource(command, cacheFolder);
     qc::portal::RecordPages rendered(*source);
     qc::portal::PortalOptions options{
         .port = command.port, .pages = rendered.AsCityPages(), .observer = print};
