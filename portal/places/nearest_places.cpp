@@ -18,6 +18,8 @@ bool IsCityClass(PlaceLevel level) {
   return level != PlaceLevel::CountySeat;
 }
 
+}  // namespace
+
 double DistanceKm(const Place& a, const Place& b) {
   constexpr double kRadians = std::numbers::pi / 180.0;
   const double lat1 = a.latitude * kRadians;
@@ -28,8 +30,6 @@ double DistanceKm(const Place& a, const Place& b) {
                    std::cos(lat1) * std::cos(lat2) * std::sin(dLon / 2) * std::sin(dLon / 2);
   return 2 * kEarthRadiusKm * std::asin(std::sqrt(std::min(1.0, h)));
 }
-
-}  // namespace
 
 std::vector<const Place*> NearestPlaces(const Place& place, std::size_t count) {
   std::vector<std::pair<double, const Place*>> neighbours;

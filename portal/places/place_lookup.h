@@ -30,5 +30,7 @@ std::string QueryName(const Place& place);
 // counties: CountySeat) nearest to `place` by great-circle distance, nearest first. The place
 // itself and any place at nearly its coordinates (a city's seat district) are left out.
 std::vector<const Place*> NearestPlaces(const Place& place, std::size_t count);
+// The great-circle distance between two places, in kilometres.
+double DistanceKm(const Place& a, const Place& b);
 
 }  // namespace qc::portal::places

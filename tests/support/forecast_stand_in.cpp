@@ -16,6 +16,7 @@
 #include <thread>
 
 #include "portal/mapping/beijing_clock.h"
+#include "portal/mapping/civil_time.h"
 
 namespace qc::test {
 namespace {
@@ -91,22 +92,13 @@ double Round1(double value) {
   return std::round(value * 10) / 10;
 }
 
-// Days after `date` ("2026-12-13") as "YYYY-MM-DD", forward only (the made-up data starts today).
+// Days after `date` ("2026-12-13") as "YYYY-MM-DD", through the portal's own calendar.
 std::string DatePlus(const std::string& date, int days) {
-  int year = 0, month = 0, day = 0;
-  std::sscanf(date.c_str(), "%d-%d-%d", &year, &month, &day);
-  static constexpr int kMonthDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  day += days;
-  while (day > kMonthDays[month - 1] + (month == 2 && year % 4 == 0 ? 1 : 0)) {
-    day -= kMonthDays[month - 1] + (month == 2 && year % 4 == 0 ? 1 : 0);
-    if (++month > 12) {
-      month = 1;
-      ++year;
-    }
-  }
-  char text[16];
-  std::snprintf(text, sizeof text, "%04d-%02d-%02d", year, month, day);
-  return text;
+  namespace mapping = portal::mapping;
+  const std::optional<mapping::CivilDate> parsed = mapping::ParseDate(date);
+  if (!parsed)
+    return date;
+  return mapping::DateText(mapping::DateOfDayNumber(mapping::DayNumber(*parsed) + days));
 }
 
 // One place's made-up weather: the same coordinates always give the same answer. Temperatures

@@ -238,16 +238,6 @@ TEST_F(RealWeatherSourceTest, ConcurrentRequestsForOnePlaceShareOneFetch) {
   EXPECT_EQ(standIn_.Requests(), 2);  // the place, then its neighbours
 }
 
-double Kilometres(const places::Place& a, const places::Place& b) {
-  constexpr double kRadians = M_PI / 180;
-  const double dLat = (b.latitude - a.latitude) * kRadians;
-  const double dLon = (b.longitude - a.longitude) * kRadians;
-  const double h = std::sin(dLat / 2) * std::sin(dLat / 2) +
-                   std::cos(a.latitude * kRadians) * std::cos(b.latitude * kRadians) *
-                       std::sin(dLon / 2) * std::sin(dLon / 2);
-  return 2 * 6371 * std::asin(std::sqrt(h));
-}
-
 // A person looking up 150 places far apart within an hour, one every 20 s: every one gets its
 // page, with the service's free limits kept.
 TEST_F(RealWeatherSourceTest, OneHundredAndFiftyPlacesFarApartWithinAnHourAllGetPages) {
@@ -255,8 +245,9 @@ TEST_F(RealWeatherSourceTest, OneHundredAndFiftyPlacesFarApartWithinAnHourAllGet
   for (const places::Place& place : places::Places()) {
     if (chosen.size() == 150)
       break;
-    if (std::all_of(chosen.begin(), chosen.end(),
-                    [&](const places::Place* other) { return Kilometres(place, *other) > 120; }))
+    if (std::all_of(chosen.begin(), chosen.end(), [&](const places::Place* other) {
+          return places::DistanceKm(place, *other) > 120;
+        }))
       chosen.push_back(&place);
   }
   ASSERT_EQ(chosen.size(), 150u);
