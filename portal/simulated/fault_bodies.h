@@ -39,7 +39,8 @@
 //   fault-iconreset  the same partial icon, then the connection is reset (RST)
 //   fault-cutpng     a complete reply whose body is a PNG cut after kCutPngBytes
 //   fault-hugepng    a valid PNG of kHugePngSide x kHugePngSide pixels in a few kilobytes
-//   fault-endlesspng the PNG signature and then filler without end (kEndlessBodyBytes announced)
+//   fault-endlesspng the PNG signature and then filler without end to any client: kEndlessBodyBytes
+//                    announced, kEndlessSentBytes sent, then the connection is closed
 //   fault-noinflate  a PNG of icon size whose chunks and checksums are all right, but whose image
 //                    data is no compressed stream: only a decoder finds it broken
 
@@ -90,6 +91,10 @@ inline constexpr std::size_t kPartialIconBytes = 2000;
 inline constexpr std::size_t kCutPngBytes = 1588;
 inline constexpr int kHugePngSide = 5790;
 inline constexpr std::size_t kEndlessBodyBytes = std::size_t{1} << 40;
+// Far more than any client takes of a picture, and yet an end: a client that reads out the rest of
+// a response when it closes it (Wine's WinINet does, as long as bytes keep coming) would otherwise
+// read for hours.
+inline constexpr std::size_t kEndlessSentBytes = 2u * 1024u * 1024u;
 
 std::optional<CityFault> CityFaultNamed(std::string_view name);
 std::string_view CityFaultName(CityFault fault);

@@ -455,6 +455,8 @@ void FaultServer::Impl::ServeIconFault(IconFault fault, httplib::Response& res) 
     case IconFault::EndlessPng:
       res.set_content_provider(kEndlessBodyBytes, "image/png",
                                [](size_t offset, size_t length, httplib::DataSink& sink) {
+                                 if (offset >= kEndlessSentBytes)
+                                   return false;
                                  std::string chunk;
                                  EndlessBodyChunk(offset, std::min<size_t>(length, 64 * 1024),
                                                   chunk);

@@ -414,15 +414,17 @@ TEST(FaultServer, TheEndlessIconNeverEndsAndOneFaultCanTakeEveryIcon) {
   ::send(fd, request.data(), request.size(), MSG_NOSIGNAL);
   std::string received;
   char buffer[65536];
-  while (received.size() < 4u * 1024u * 1024u) {
+  while (true) {
     ssize_t n = ::recv(fd, buffer, sizeof buffer, 0);
     if (n <= 0)
       break;
     received.append(buffer, static_cast<std::size_t>(n));
   }
   ::close(fd);
-  ASSERT_GE(received.size(), 4u * 1024u * 1024u);
+  // Far more than any client takes, and then the end of the connection.
   const std::size_t split = received.find("\r\n\r\n");
+  ASSERT_NE(split, std::string::npos);
+  EXPECT_EQ(received.size() - split - 4, kEndlessSentBytes);
   EXPECT_NE(received.find("Content-Length: " + std::to_string(kEndlessBodyBytes)),
             std::string::npos);
   EXPECT_EQ(received.substr(split + 4, kPngSignature.size()), kPngSignature);
