@@ -54,6 +54,15 @@ class RealWeather : public ::testing::Test {
   // A request the store left hanging on a stalled stand-in ends now, not at its transfer limit.
   ~RealWeather() override { standIn_.SetMode(StandInMode::Normal); }
 
+  // The window's page is cut at the hour the portal is asked, what a test expects at the hour it
+  // computes it. A test that would begin in the last two minutes of an hour waits for the next,
+  // so that both fall in one hour (and one day): Beijing's hours turn with UTC's.
+  void SetUp() override {
+    const auto intoHour = std::chrono::system_clock::now().time_since_epoch() % hours(1);
+    if (intoHour > std::chrono::minutes(58))
+      std::this_thread::sleep_for(hours(1) - intoHour + std::chrono::seconds(1));
+  }
+
   // The portal fetches the place and its neighbours `age` ago, as the service answered then, and
   // the clocks move on to now: its data is that old, as if kept from an earlier run.
   void FetchedAgo(const std::string& city, hours age) {
