@@ -9,7 +9,8 @@
 ; the user (a value under HKCU's Run key, no administrator rights). The uninstaller closes its
 ; hidden window (class QingchuangPortal), removes the Run value and its cache in
 ; %LOCALAPPDATA%\晴窗\cache. /APIBASE=http://HOST:PORT points the portal at another forecast
-; service, which the tests use for their stand-in.
+; service, which the tests use for their stand-in. An open weather window is closed first (it
+; saves the user's settings as it closes), by an install over it as by the uninstaller.
 ;   makensis -DQC_STAGE=<folder with the .exe files> -DQC_OUT=<installer.exe> qingchuang.nsi
 ;   qingchuang-1.0-setup.exe [/S] [/APIBASE=URL]
 Unicode true
@@ -130,6 +131,7 @@ Function ${UN}Stop${NAME}
 FunctionEnd
 !macroend
 !insertmacro DefineStopProgram "" Portal "${QC_PORTAL_CLASS}" "${QC_PORTAL_EXE}"
+!insertmacro DefineStopProgram "" Window "${QC_WINDOW_CLASS}" "${QC_WINDOW_EXE}"
 !insertmacro DefineStopProgram "un." Portal "${QC_PORTAL_CLASS}" "${QC_PORTAL_EXE}"
 !insertmacro DefineStopProgram "un." Window "${QC_WINDOW_CLASS}" "${QC_WINDOW_EXE}"
 
@@ -137,6 +139,8 @@ Section "${QC_NAME}" SecProgram
   SectionIn RO
   SetShellVarContext current
   SetOutPath "$INSTDIR"
+  ; An install over an open weather window (an update) could not replace its program's file.
+  Call StopWindow
   Call StopPortal
   File "${QC_STAGE}\qingchuang.exe"
   File "${QC_STAGE}\${QC_PORTAL_EXE}"
